@@ -1,0 +1,20 @@
+# tavo_add_test(<name> LABEL <subsystem> SOURCES ... [LIBS ...] [ENV VAR=value ...] [TIMEOUT s])
+# Builds one GoogleTest executable and registers it with ctest under the
+# subsystem's label. The environment every test gets (offscreen Qt, SDL dummy
+# audio, a private runtime folder) is set by scripts/test.
+function(tavo_add_test name)
+  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  if(NOT T_LABEL)
+    message(FATAL_ERROR "tavo_add_test(${name}) needs a LABEL")
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    LABELS ${T_LABEL}
+    TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "TAVO_BUILD_DIR=${CMAKE_BINARY_DIR};TAVO_SOURCE_DIR=${CMAKE_SOURCE_DIR};${T_ENV}")
+endfunction()

@@ -1,0 +1,29 @@
+#pragma once
+// Audio files for tests, made at test time by the ffmpeg command-line tool in
+// the build tree (never committed).
+
+#include <string>
+
+namespace tavo::testing {
+
+// The folder that holds generated fixtures; created on first use.
+std::string FixtureDir();
+
+// Runs `ffmpeg -nostdin -loglevel error -y <args>`; true on exit status 0.
+bool RunFfmpeg(const std::string& args);
+
+// Makes (once per run) FixtureDir()/name: a sine of `freq` Hz and `amplitude`
+// (0 ... 1) lasting `seconds`, encoded by the codec that suits the name's
+// extension (.mp3 .mp2 .wav .ogg .wma .mp4 .m4a .aac). `extra` is passed to
+// ffmpeg before the output name (for example "-ac 1 -ar 22050" or
+// "-metadata title=Song"). Returns the full path, or "" when ffmpeg failed.
+std::string MakeTone(const std::string& name, double seconds, double freq = 1000,
+                     double amplitude = 0.5, const std::string& extra = "");
+
+// Writes raw bytes to FixtureDir()/name and returns the full path.
+std::string WriteBytes(const std::string& name, const std::string& bytes);
+
+// Quotes a path for the shell.
+std::string ShellQuote(const std::string& text);
+
+}  // namespace tavo::testing
