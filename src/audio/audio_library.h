@@ -102,11 +102,11 @@ constexpr DWORD CTYPE_STREAM_OTHER = 0x1ffff;
 // up to ten bands; FXSetParameters sets the band named by lBand, and
 // FXGetParameters reads back the band named by lBand.
 struct BFX_PEAKEQ {
-    int32_t lBand = 0;         // band number 0 ... 9
-    float fBandwidth = 1.0f;   // bandwidth in octaves (used when fQ is 0)
-    float fQ = 0.0f;           // quality; 0 means "use fBandwidth"
-    float fCenter = 1000.0f;   // centre frequency in Hz
-    float fGain = 0.0f;        // gain in dB, -15 ... +15
+    int32_t lBand = 0;               // band number 0 ... 9
+    float fBandwidth = 1.0f;         // bandwidth in octaves (used when fQ is 0)
+    float fQ = 0.0f;                 // quality; 0 means "use fBandwidth"
+    float fCenter = 1000.0f;         // centre frequency in Hz
+    float fGain = 0.0f;              // gain in dB, -15 ... +15
     int32_t lChannel = BFX_CHANALL;  // channel mask, BFX_CHANALL for all
 };
 
@@ -116,7 +116,7 @@ using SYNCPROC = void (*)(HSYNC handle, DWORD channel, DWORD data, void* user);
 using STREAMPROC = DWORD (*)(HSTREAM handle, void* buffer, DWORD length, void* user);
 
 class AudioLibrary {
-public:
+  public:
     virtual ~AudioLibrary() = default;
 
     // Library and device.
@@ -134,8 +134,8 @@ public:
     virtual float GetCPU() = 0;  // percent of real time spent decoding and mixing
 
     // Streams. `file` is a path in the file system's encoding (UTF-8).
-    virtual HSTREAM StreamCreateFile(bool mem, const std::string& file, QWORD offset,
-                                     QWORD length, DWORD flags) = 0;
+    virtual HSTREAM StreamCreateFile(bool mem, const std::string& file, QWORD offset, QWORD length,
+                                     DWORD flags) = 0;
     virtual HSTREAM WMA_StreamCreateFile(bool mem, const std::string& file, QWORD offset,
                                          QWORD length, DWORD flags) = 0;
     virtual HSTREAM MP4_StreamCreateFile(bool mem, const std::string& file, QWORD offset,

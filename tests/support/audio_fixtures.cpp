@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 
 std::string FixtureDir() {
     const char* build = std::getenv("TAVO_BUILD_DIR");
-    fs::path dir = build ? fs::path(build) / "test-fixtures" : fs::temp_directory_path() / "tavo-fixtures";
+    fs::path dir =
+        build ? fs::path(build) / "test-fixtures" : fs::temp_directory_path() / "tavo-fixtures";
     fs::create_directories(dir);
     return dir.string();
 }
@@ -21,8 +22,10 @@ std::string FixtureDir() {
 std::string ShellQuote(const std::string& text) {
     std::string out = "'";
     for (char c : text) {
-        if (c == '\'') out += "'\\''";
-        else out += c;
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
     }
     return out + "'";
 }
@@ -34,13 +37,20 @@ bool RunFfmpeg(const std::string& args) {
 
 namespace {
 std::string CodecFor(const std::string& ext) {
-    if (ext == ".mp3") return "-c:a libmp3lame -b:a 128k -f mp3";
-    if (ext == ".mp2") return "-c:a mp2 -b:a 192k -f mp2";
-    if (ext == ".wav") return "-c:a pcm_s16le -f wav";
-    if (ext == ".ogg") return "-c:a libvorbis -q:a 4 -f ogg";
-    if (ext == ".wma") return "-c:a wmav2 -b:a 128k -f asf";
-    if (ext == ".mp4" || ext == ".m4a") return "-c:a aac -b:a 128k -f mp4";
-    if (ext == ".aac") return "-c:a aac -b:a 128k -f adts";
+    if (ext == ".mp3")
+        return "-c:a libmp3lame -b:a 128k -f mp3";
+    if (ext == ".mp2")
+        return "-c:a mp2 -b:a 192k -f mp2";
+    if (ext == ".wav")
+        return "-c:a pcm_s16le -f wav";
+    if (ext == ".ogg")
+        return "-c:a libvorbis -q:a 4 -f ogg";
+    if (ext == ".wma")
+        return "-c:a wmav2 -b:a 128k -f asf";
+    if (ext == ".mp4" || ext == ".m4a")
+        return "-c:a aac -b:a 128k -f mp4";
+    if (ext == ".aac")
+        return "-c:a aac -b:a 128k -f adts";
     return "";
 }
 }  // namespace
@@ -48,18 +58,19 @@ std::string CodecFor(const std::string& ext) {
 std::string MakeTone(const std::string& name, double seconds, double freq, double amplitude,
                      const std::string& extra) {
     const fs::path target = fs::path(FixtureDir()) / name;
-    if (fs::exists(target)) return target.string();
+    if (fs::exists(target))
+        return target.string();
     const std::string ext = target.extension().string();
     // Written under a private name first, so that tests running in parallel
     // never see a half-written file.
-    const fs::path temp = target.parent_path() /
-                          (".part-" + std::to_string(::getpid()) + "-" + target.filename().string());
+    const fs::path temp = target.parent_path() / (".part-" + std::to_string(::getpid()) + "-" +
+                                                  target.filename().string());
     char source[256];
     std::snprintf(source, sizeof source,
                   "-f lavfi -i \"aevalsrc=%.6f*sin(2*PI*%.6f*t):s=44100:c=stereo:d=%.6f\"",
                   amplitude, freq, seconds);
-    const std::string args = std::string(source) + " " + CodecFor(ext) + " " + extra + " " +
-                             ShellQuote(temp.string());
+    const std::string args =
+        std::string(source) + " " + CodecFor(ext) + " " + extra + " " + ShellQuote(temp.string());
     if (!RunFfmpeg(args)) {
         fs::remove(temp);
         return "";

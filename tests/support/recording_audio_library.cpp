@@ -12,10 +12,18 @@ std::string num(double value) {
     std::snprintf(text, sizeof text, "%g", value);
     return text;
 }
-std::string num(QWORD value) { return std::to_string(value); }
-std::string num(DWORD value) { return std::to_string(value); }
-std::string num(int value) { return std::to_string(value); }
-std::string num(bool value) { return value ? "1" : "0"; }
+std::string num(QWORD value) {
+    return std::to_string(value);
+}
+std::string num(DWORD value) {
+    return std::to_string(value);
+}
+std::string num(int value) {
+    return std::to_string(value);
+}
+std::string num(bool value) {
+    return value ? "1" : "0";
+}
 }  // namespace
 
 RecordingAudioLibrary::Stream* RecordingAudioLibrary::stream(DWORD handle) {
@@ -25,16 +33,19 @@ RecordingAudioLibrary::Stream* RecordingAudioLibrary::stream(DWORD handle) {
 
 void RecordingAudioLibrary::finish(DWORD handle) {
     Stream* s = stream(handle);
-    if (!s) return;
+    if (!s)
+        return;
     s->position = s->length;
     s->active = ACTIVE_STOPPED;
-    if (s->endSync) s->endSync(1, handle, 0, s->endSyncUser);
+    if (s->endSync)
+        s->endSync(1, handle, 0, s->endSyncUser);
 }
 
 std::vector<std::string> RecordingAudioLibrary::callsOf(const std::string& name) const {
     std::vector<std::string> out;
     for (const auto& c : calls)
-        if (c.compare(0, name.size() + 1, name + "(") == 0) out.push_back(c);
+        if (c.compare(0, name.size() + 1, name + "(") == 0)
+            out.push_back(c);
     return out;
 }
 
@@ -75,7 +86,8 @@ float RecordingAudioLibrary::GetVolume() {
 }
 bool RecordingAudioLibrary::SetVolume(float volume) {
     record("SetVolume(" + num(double(volume)) + ")");
-    if (volume < 0 || volume > 1) return false;
+    if (volume < 0 || volume > 1)
+        return false;
     masterVolume = volume;
     return true;
 }
@@ -88,9 +100,11 @@ HSTREAM RecordingAudioLibrary::open(const char* opener, bool mem, const std::str
                                     QWORD offset, QWORD length, DWORD flags) {
     record(std::string(opener) + "(" + num(mem) + "," + file + "," + num(offset) + "," +
            num(length) + "," + num(flags) + ")");
-    if (mem || unopenable.count(file)) return 0;
+    if (mem || unopenable.count(file))
+        return 0;
     Stream s;
-    if (auto it = streamTemplate.find(file); it != streamTemplate.end()) s = it->second;
+    if (auto it = streamTemplate.find(file); it != streamTemplate.end())
+        s = it->second;
     s.file = file;
     s.flags = flags;
     s.info.flags = flags;
@@ -104,22 +118,23 @@ HSTREAM RecordingAudioLibrary::StreamCreateFile(bool mem, const std::string& fil
                                                 QWORD length, DWORD flags) {
     return open("StreamCreateFile", mem, file, offset, length, flags);
 }
-HSTREAM RecordingAudioLibrary::WMA_StreamCreateFile(bool mem, const std::string& file,
-                                                    QWORD offset, QWORD length, DWORD flags) {
+HSTREAM RecordingAudioLibrary::WMA_StreamCreateFile(bool mem, const std::string& file, QWORD offset,
+                                                    QWORD length, DWORD flags) {
     return open("WMA_StreamCreateFile", mem, file, offset, length, flags);
 }
-HSTREAM RecordingAudioLibrary::MP4_StreamCreateFile(bool mem, const std::string& file,
-                                                    QWORD offset, QWORD length, DWORD flags) {
+HSTREAM RecordingAudioLibrary::MP4_StreamCreateFile(bool mem, const std::string& file, QWORD offset,
+                                                    QWORD length, DWORD flags) {
     return open("MP4_StreamCreateFile", mem, file, offset, length, flags);
 }
-HSTREAM RecordingAudioLibrary::AAC_StreamCreateFile(bool mem, const std::string& file,
-                                                    QWORD offset, QWORD length, DWORD flags) {
+HSTREAM RecordingAudioLibrary::AAC_StreamCreateFile(bool mem, const std::string& file, QWORD offset,
+                                                    QWORD length, DWORD flags) {
     return open("AAC_StreamCreateFile", mem, file, offset, length, flags);
 }
 HSTREAM RecordingAudioLibrary::StreamCreate(DWORD freq, DWORD chans, DWORD flags, STREAMPROC*,
                                             void*) {
     record("StreamCreate(" + num(freq) + "," + num(chans) + "," + num(flags) + ")");
-    if (!initialised_) return 0;
+    if (!initialised_)
+        return 0;
     Stream s;
     s.info.freq = freq;
     s.info.chans = chans;
@@ -142,15 +157,18 @@ QWORD RecordingAudioLibrary::StreamGetFilePosition(HSTREAM handle, DWORD mode) {
 bool RecordingAudioLibrary::ChannelPlay(DWORD handle, bool restart) {
     record("ChannelPlay(" + num(handle) + "," + num(restart) + ")");
     Stream* s = stream(handle);
-    if (!s || !playResult) return false;
-    if (restart) s->position = 0;
+    if (!s || !playResult)
+        return false;
+    if (restart)
+        s->position = 0;
     s->active = ACTIVE_PLAYING;
     return true;
 }
 bool RecordingAudioLibrary::ChannelStop(DWORD handle) {
     record("ChannelStop(" + num(handle) + ")");
     Stream* s = stream(handle);
-    if (!s) return false;
+    if (!s)
+        return false;
     s->active = ACTIVE_STOPPED;
     return true;
 }
@@ -167,7 +185,8 @@ QWORD RecordingAudioLibrary::ChannelGetPosition(DWORD handle, DWORD mode) {
 bool RecordingAudioLibrary::ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode) {
     record("ChannelSetPosition(" + num(handle) + "," + num(pos) + "," + num(mode) + ")");
     Stream* s = stream(handle);
-    if (!s || pos < 0 || pos > s->length) return false;
+    if (!s || pos < 0 || pos > s->length)
+        return false;
     s->position = pos;
     return true;
 }
@@ -179,39 +198,48 @@ QWORD RecordingAudioLibrary::ChannelGetLength(DWORD handle, DWORD mode) {
 double RecordingAudioLibrary::ChannelBytes2Seconds(DWORD handle, QWORD pos) {
     record("ChannelBytes2Seconds(" + num(handle) + "," + num(pos) + ")");
     Stream* s = stream(handle);
-    if (!s || pos < 0) return -1;
-    const double bytesPerSecond = double(s->info.freq) * s->info.chans *
-                                  ((s->flags & SAMPLE_FLOAT) ? 4 : 2);
+    if (!s || pos < 0)
+        return -1;
+    const double bytesPerSecond =
+        double(s->info.freq) * s->info.chans * ((s->flags & SAMPLE_FLOAT) ? 4 : 2);
     return double(pos) / bytesPerSecond;
 }
 QWORD RecordingAudioLibrary::ChannelSeconds2Bytes(DWORD handle, double seconds) {
     record("ChannelSeconds2Bytes(" + num(handle) + "," + num(seconds) + ")");
     Stream* s = stream(handle);
-    if (!s || seconds < 0) return POSITION_ERROR;
+    if (!s || seconds < 0)
+        return POSITION_ERROR;
     const int frame = s->info.chans * ((s->flags & SAMPLE_FLOAT) ? 4 : 2);
     return QWORD(seconds * s->info.freq) * frame;
 }
 bool RecordingAudioLibrary::ChannelGetAttribute(DWORD handle, DWORD attrib, float* value) {
     record("ChannelGetAttribute(" + num(handle) + "," + num(attrib) + ")");
     Stream* s = stream(handle);
-    if (!s || !value) return false;
-    if (attrib == ATTRIB_VOL) *value = s->volume;
-    else if (attrib == ATTRIB_FREQ) *value = float(s->info.freq);
-    else return false;
+    if (!s || !value)
+        return false;
+    if (attrib == ATTRIB_VOL)
+        *value = s->volume;
+    else if (attrib == ATTRIB_FREQ)
+        *value = float(s->info.freq);
+    else
+        return false;
     return true;
 }
 bool RecordingAudioLibrary::ChannelSetAttribute(DWORD handle, DWORD attrib, float value) {
     record("ChannelSetAttribute(" + num(handle) + "," + num(attrib) + "," + num(double(value)) +
            ")");
     Stream* s = stream(handle);
-    if (!s) return false;
-    if (attrib == ATTRIB_VOL) s->volume = value < 0 ? 1.0f : value;
+    if (!s)
+        return false;
+    if (attrib == ATTRIB_VOL)
+        s->volume = value < 0 ? 1.0f : value;
     return true;
 }
 bool RecordingAudioLibrary::ChannelGetInfo(DWORD handle, CHANNELINFO* info) {
     record("ChannelGetInfo(" + num(handle) + ")");
     Stream* s = stream(handle);
-    if (!s || !info) return false;
+    if (!s || !info)
+        return false;
     *info = s->info;
     info->filename = s->file.c_str();
     return true;
@@ -220,7 +248,8 @@ HSYNC RecordingAudioLibrary::ChannelSetSync(DWORD handle, DWORD type, QWORD para
                                             void* user) {
     record("ChannelSetSync(" + num(handle) + "," + num(type) + "," + num(param) + ")");
     Stream* s = stream(handle);
-    if (!s || type != SYNC_END) return 0;
+    if (!s || type != SYNC_END)
+        return 0;
     s->endSync = proc;
     s->endSyncUser = user;
     return 1;
@@ -232,7 +261,8 @@ DWORD RecordingAudioLibrary::ChannelGetLevel(DWORD handle) {
 }
 DWORD RecordingAudioLibrary::ChannelGetData(DWORD handle, void* buffer, DWORD length) {
     record("ChannelGetData(" + num(handle) + "," + num(length) + ")");
-    if (!stream(handle) || !buffer) return DWORD_ERROR;
+    if (!stream(handle) || !buffer)
+        return DWORD_ERROR;
     if (length == DATA_FFT1024) {
         std::memset(buffer, 0, 512 * sizeof(float));
         return 2048;
@@ -242,7 +272,8 @@ DWORD RecordingAudioLibrary::ChannelGetData(DWORD handle, void* buffer, DWORD le
 }
 HFX RecordingAudioLibrary::ChannelSetFX(DWORD handle, DWORD type, int priority) {
     record("ChannelSetFX(" + num(handle) + "," + num(type) + "," + num(priority) + ")");
-    if (!stream(handle) || type != FX_BFX_PEAKEQ) return 0;
+    if (!stream(handle) || type != FX_BFX_PEAKEQ)
+        return 0;
     HFX fx = nextFx_++;
     fxBands[fx];
     return fx;
@@ -266,10 +297,12 @@ bool RecordingAudioLibrary::FXSetParameters(HFX fx, const void* params) {
 bool RecordingAudioLibrary::FXGetParameters(HFX fx, void* params) {
     record("FXGetParameters(" + num(fx) + ")");
     auto it = fxBands.find(fx);
-    if (it == fxBands.end() || !params) return false;
+    if (it == fxBands.end() || !params)
+        return false;
     auto* p = static_cast<BFX_PEAKEQ*>(params);
     auto band = it->second.find(p->lBand);
-    if (band == it->second.end()) return false;
+    if (band == it->second.end())
+        return false;
     *p = band->second;
     return true;
 }

@@ -15,7 +15,7 @@ namespace tavo::testing {
 using namespace tavo::audio;
 
 class RecordingAudioLibrary : public AudioLibrary {
-public:
+  public:
     struct Stream {
         std::string file;
         DWORD flags = 0;
@@ -30,7 +30,7 @@ public:
     };
 
     // Script.
-    std::set<std::string> unopenable;             // files every opener refuses
+    std::set<std::string> unopenable;              // files every opener refuses
     std::map<std::string, Stream> streamTemplate;  // per-file stream values
     DWORD version = LIBRARY_VERSION;
     DWORD fxVersion = LIBRARY_VERSION;
@@ -88,8 +88,7 @@ public:
     bool ChannelGetAttribute(DWORD handle, DWORD attrib, float* value) override;
     bool ChannelSetAttribute(DWORD handle, DWORD attrib, float value) override;
     bool ChannelGetInfo(DWORD handle, CHANNELINFO* info) override;
-    HSYNC ChannelSetSync(DWORD handle, DWORD type, QWORD param, SYNCPROC proc,
-                         void* user) override;
+    HSYNC ChannelSetSync(DWORD handle, DWORD type, QWORD param, SYNCPROC proc, void* user) override;
     DWORD ChannelGetLevel(DWORD handle) override;
     DWORD ChannelGetData(DWORD handle, void* buffer, DWORD length) override;
     HFX ChannelSetFX(DWORD handle, DWORD type, int priority) override;
@@ -100,9 +99,9 @@ public:
     std::map<HFX, std::map<int, BFX_PEAKEQ>> fxBands;
     DWORD level = 0x40004000;
 
-private:
-    HSTREAM open(const char* opener, bool mem, const std::string& file, QWORD offset,
-                 QWORD length, DWORD flags);
+  private:
+    HSTREAM open(const char* opener, bool mem, const std::string& file, QWORD offset, QWORD length,
+                 DWORD flags);
     void record(const std::string& text) { calls.push_back(text); }
     bool initialised_ = false;
     DWORD nextHandle_ = 1;

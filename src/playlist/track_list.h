@@ -1,0 +1,67 @@
+#pragma once
+// The track list: the playlist's lines and the Tracks array behind them.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+#include "audio/audio_library.h"
+
+namespace tavo::playlist {
+
+// One track of the list.
+struct TMusicInfo {
+    QString FileName;           // the path exactly as passed to AddTrack
+    QString Title;              // display title (GetTrackTitle)
+    QString Duration;           // play time (FormatDuration), "03:25" or "01:02:05"
+    QString FormatTag;          // format label (GetFormatTag), ".:MP3:: "
+    int32_t BitRate = 0;        // average bit rate in kbit/s
+    audio::CHANNELINFO Info{};  // only Info.freq is read after AddTrack; filename is cleared
+};
+
+// Tracks always holds one element more than the list has lines: element i
+// describes line i, and the element at index Count() is the spare slot that
+// AddTrack fills before growing the array. Tracks never shrinks.
+class TrackList : public QObject {
+    Q_OBJECT
+  public:
+    explicit TrackList(audio::AudioLibrary& audio, QObject* parent = nullptr);
+
+    std::vector<TMusicInfo> Tracks;
+
+    // Adds one file as line `index` (callers pass Count()). A missing file or
+    // one the audio library cannot open leaves everything unchanged.
+    void AddTrack(const QString& fileName, int index);
+
+    int Count() const { return int(lines_.size()); }
+    const QStringList& Lines() const { return lines_; }
+    // Removes all lines; Tracks keeps its elements.
+    void ClearLines();
+
+    // The selected line (the list box's item index), -1 when none.
+    int ItemIndex() const { return itemIndex_; }
+    void SetItemIndex(int index);
+
+  signals:
+    void linesChanged();
+    void selectionChanged();
+
+  private:
+    audio::AudioLibrary& audio_;
+    QStringList lines_;
+    int itemIndex_ = -1;
+};
+
+// Display title of a file: artist and title from its tag, the file name, or
+// empty, by the file's extension.
+QString GetTrackTitle(const QString& fileName);
+// Format label for an extension including its dot: ".:MP3:: ", ".::None::.".
+QString GetFormatTag(const QString& ext);
+// Whole seconds as "MM:SS" below one hour and "HH:MM:SS" from one hour on.
+QString FormatDuration(int64_t seconds);
+// Sample rate in whole kHz, ties to even: 44100 gives "44".
+QString KHzText(int32_t freq);
+
+}  // namespace tavo::playlist
