@@ -28,7 +28,7 @@ class SpectrumAnalyzer {
 
     // False when FFmpeg could not set up the transform; Compute then writes
     // zeros.
-    bool IsValid() const { return context_ != nullptr; }
+    bool IsValid() const { return context_ && input_ && output_; }
 
     // interleaved: kFrames frames of channels samples (-1 ... 1); channels at
     // least 1. Writes kBins magnitudes to magnitudes.

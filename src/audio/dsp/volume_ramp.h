@@ -44,9 +44,9 @@ class VolumeRamp {
     std::atomic<float> target_;
     std::atomic<float> published_;
     // Mixer thread only.
-    float current_;
+    double current_;
     float glideTarget_;
-    float step_ = 0.0f;
+    double step_ = 0.0;
     std::size_t framesLeft_ = 0;
 };
 
