@@ -1,0 +1,62 @@
+#pragma once
+// The transport commands and the automatic advance when a stream ends. They
+// act on the stream player and on the track list; windows connect to the
+// signals to repaint.
+
+#include <QObject>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+#include "audio/audio_library.h"
+#include "engine/stream_player.h"
+#include "playlist/track_list.h"
+
+namespace tavo::engine {
+
+class Transport : public QObject {
+    Q_OBJECT
+  public:
+    // Returns a uniformly chosen integer in 0 ... lineCount - 1.
+    using RandomLine = std::function<int(int lineCount)>;
+
+    Transport(StreamPlayer& player, playlist::TrackList& list, QObject* parent = nullptr);
+
+    int32_t CurrentTrack = 0;     // index into Tracks and the list; may equal Count()
+    bool RandomPlayFlag = false;  // loaded and saved with the settings
+    bool RepeatFlag = false;      // loaded and saved with the settings
+
+    void Play();
+    void Pause();
+    void Stop();
+    void Next();
+    void Previous();
+    // Replaces the list by `chosen` and plays the first; CurrentTrack is kept.
+    // An empty list (a cancelled dialog) does nothing.
+    void OpenFiles(const QStringList& chosen);
+    void ToggleRepeat();
+    void ToggleRandom();
+    // Handler of TrackEndEvent: moves to the next, a random or the first line,
+    // or stops after the last.
+    void WMTrackEnd();
+
+    // Replaces the clock-seeded generator of random play (for tests).
+    void SetRandomLine(RandomLine randomLine);
+
+  signals:
+    void playlistRepaintNeeded();
+    void seekBarReset();  // the seek slider goes to position 0
+    void repeatFlagChanged(bool on);
+    void randomFlagChanged(bool on);
+
+  private:
+    // Plays line `index` when it names a line of the list and an entry of
+    // Tracks; anything else plays nothing.
+    void PlayLine(int index);
+
+    StreamPlayer& player_;
+    playlist::TrackList& list_;
+    RandomLine randomLine_;
+};
+
+}  // namespace tavo::engine
