@@ -8,6 +8,11 @@ namespace tavo::audio::dsp {
 
 namespace {
 
+// The octave width is warped by w0 / sin(w0), which grows without bound as the
+// centre nears Nyquist; past this alpha the band already lifts the whole
+// spectrum, and a larger one would only push the poles onto the unit circle.
+constexpr double kMaxAlpha = 1000.0;
+
 bool AllFinite(const BiquadCoefficients& c) {
     return std::isfinite(c.b0) && std::isfinite(c.b1) && std::isfinite(c.b2) &&
            std::isfinite(c.a1) && std::isfinite(c.a2);
@@ -32,9 +37,10 @@ BiquadCoefficients PeakingCoefficients(double sampleRate, double centerHz, doubl
     } else if (bandwidthOctaves > 0.0) {
         alpha = sinW0 * std::sinh(std::numbers::ln2 / 2.0 * bandwidthOctaves * w0 / sinW0);
     }
-    if (!(alpha > 0.0) || !std::isfinite(alpha)) {
+    if (!(alpha > 0.0) || std::isnan(alpha)) {
         return BiquadCoefficients::Identity();
     }
+    alpha = std::min(alpha, kMaxAlpha);
 
     const double a = std::pow(10.0, gainDb / 40.0);
     const double a0 = 1.0 + alpha / a;

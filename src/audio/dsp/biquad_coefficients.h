@@ -21,8 +21,9 @@ struct BiquadCoefficients {
 // centerHz, 0 dB far from it. The width is q when q > 0, otherwise
 // bandwidthOctaves (measured between the -gain/2 points, with the bilinear
 // transform's warping compensated). centerHz is clamped into
-// [1 Hz, 0.49 * sampleRate] so that a centre at or above Nyquist stays a stable
-// filter. A gain of 0 dB, a width of 0 or non-finite input yield Identity().
+// [1 Hz, 0.49 * sampleRate] and the width is limited so that a centre at or
+// above Nyquist stays a stable filter (such a wide band near Nyquist lifts
+// nearly the whole spectrum). A gain of 0 dB, a width of 0 or non-finite input yield Identity().
 BiquadCoefficients PeakingCoefficients(double sampleRate, double centerHz, double gainDb,
                                        double bandwidthOctaves, double q);
 
