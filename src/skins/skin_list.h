@@ -1,0 +1,41 @@
+#pragma once
+// The installed skins: one element for every entry of AppDir + "Skins/" that
+// the listing takes, in the order found, usable or not. An element's position
+// is the skin's index, which its menu item carries. Built once while the main
+// window is made and not refreshed afterwards.
+
+#include <QString>
+#include <vector>
+
+#include "skins/app_dir.h"
+#include "skins/skin_data.h"
+
+namespace tavo::skins {
+
+// What the skin menu shows for one usable skin.
+struct SkinMenuEntry {
+    int SkinIndex;
+    QString Caption;  // SkinName, or the entry name when that is empty
+};
+
+class SkinList {
+  public:
+    // Lists AppDir + "Skins/": folders and plain files alike, hidden and system
+    // entries left out, "." and ".." skipped, sorted by name without regard to
+    // case. Every entry takes the next index and reads [SkinData] of its
+    // skin.ini; only folders that pass SkinFilesPresent get a menu entry.
+    // Without a Skins folder the list stays empty.
+    static SkinList Build(const AppDir& appDir);
+
+    int Count() const { return int(items_.size()); }
+    const TSkinData& operator[](int skinIndex) const { return items_.at(size_t(skinIndex)); }
+    const std::vector<TSkinData>& Items() const { return items_; }
+    // Usable skins in listing order; indices need not be consecutive.
+    const std::vector<SkinMenuEntry>& MenuEntries() const { return menu_; }
+
+  private:
+    std::vector<TSkinData> items_;
+    std::vector<SkinMenuEntry> menu_;
+};
+
+}  // namespace tavo::skins
