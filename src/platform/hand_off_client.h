@@ -1,0 +1,27 @@
+#pragma once
+// The sending side of the hand-off, used by a second start. Blocking: the
+// second start has nothing else to do while it waits.
+
+#include <QByteArray>
+#include <QLocalSocket>
+#include <QString>
+
+namespace tavo::platform {
+
+class HandOffClient {
+  public:
+    enum class Connection {
+        Connected,
+        NoPlayer,  // no socket, or a socket left behind by a player that is gone
+        Failed,
+    };
+
+    Connection Connect(const QString& socketPath, int timeoutMs);
+    // Sends the text and waits until the running player has acted on it.
+    bool Deliver(const QByteArray& text, int ackTimeoutMs);
+
+  private:
+    QLocalSocket socket_;
+};
+
+}  // namespace tavo::platform
