@@ -1,0 +1,51 @@
+#pragma once
+// Helpers shared by the engine's tests: an application object for timers and
+// posted events, and a folder of placeholder audio files.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+namespace tavo::testing {
+
+inline QCoreApplication& EnsureApp() {
+    static int argc = 1;
+    static char name[] = "engine_test";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+// Empty files that the recording fake "opens"; only their existence counts.
+class FileFolder {
+  public:
+    // Creates `name` and returns its full path.
+    QString Make(const QString& name) {
+        const QString path = Path(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        return path;
+    }
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    std::string Prefix() const { return QDir(dir_.path()).path().toStdString() + "/"; }
+
+    // `calls` with this folder's prefix removed from every path.
+    std::vector<std::string> Strip(const std::vector<std::string>& calls) const {
+        std::vector<std::string> out;
+        const std::string prefix = Prefix();
+        for (std::string call : calls) {
+            for (size_t at = call.find(prefix); at != std::string::npos; at = call.find(prefix))
+                call.erase(at, prefix.size());
+            out.push_back(call);
+        }
+        return out;
+    }
+
+  private:
+    QTemporaryDir dir_;
+};
+
+}  // namespace tavo::testing

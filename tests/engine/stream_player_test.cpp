@@ -1,0 +1,501 @@
+#include "engine/stream_player.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "engine/track_end_event.h"
+#include "engine_test_app.h"
+#include "support/recording_audio_library.h"
+
+namespace tavo::engine {
+namespace {
+
+using testing::RecordingAudioLibrary;
+using Calls = std::vector<std::string>;
+
+// Counts the track-end events posted to it.
+class TrackEndCounter : public QObject {
+  public:
+    std::atomic<int> count{0};
+    bool event(QEvent* e) override {
+        if (e->type() == TrackEndEvent::EventType) {
+            ++count;
+            return true;
+        }
+        return QObject::event(e);
+    }
+};
+
+class StreamPlayerFixture {
+  public:
+    StreamPlayerFixture() {
+        testing::EnsureApp();
+        for (const char* name : {"a.mp3", "b.mp3", "c.ogg", "bad.mp3", "d.wma", "e.WMA", "f.mp4",
+                                 "g.Mp4", "h.m4a", "i.aac", "j.wma.mp3", ".wma"})
+            files.Make(name);
+        QDir(files.Path("")).mkdir("folder.mp3");
+        audio.unopenable.insert(files.Path("bad.mp3").toStdString());
+        player.RenderVisualization = [this](HSTREAM s) { rendered.push_back(s); };
+    }
+
+    bool Play(const char* name) { return player.PlayFile(files.Path(name), player.CurrentStream); }
+    Calls StrippedCalls() const { return files.Strip(audio.calls); }
+
+    testing::FileFolder files;
+    RecordingAudioLibrary audio;
+    StreamPlayer player{audio};
+    std::vector<HSTREAM> rendered;
+};
+
+struct PlayCase {
+    const char* name;
+    std::function<void(StreamPlayerFixture&)> arrange;
+    const char* file;
+    bool result;
+    Calls calls;  // after the arrangement
+    HSTREAM current;
+    HSTREAM fade;
+    int32_t fadeLevel;
+    bool fading;
+    bool fadingIn;
+    std::vector<HSTREAM> rendered;  // after the arrangement
+};
+
+void PrintTo(const PlayCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PlayFileTest : public ::testing::TestWithParam<PlayCase> {};
+
+TEST_P(PlayFileTest, CallsAndState) {
+    const PlayCase& c = GetParam();
+    StreamPlayerFixture f;
+    if (c.arrange)
+        c.arrange(f);
+    f.audio.clearCalls();
+    f.rendered.clear();
+
+    EXPECT_EQ(f.Play(c.file), c.result);
+
+    EXPECT_EQ(f.StrippedCalls(), c.calls);
+    EXPECT_EQ(f.player.CurrentStream, c.current);
+    EXPECT_EQ(f.player.FadeStream, c.fade);
+    EXPECT_EQ(f.player.FadeLevel, c.fadeLevel);
+    EXPECT_EQ(f.player.FadeTimer->isActive(), c.fading);
+    EXPECT_EQ(f.player.OutTimer->isActive(), c.fadingIn);
+    EXPECT_EQ(f.rendered, c.rendered);
+    if (c.result) {
+        EXPECT_EQ(f.audio.stream(c.current)->active, audio::ACTIVE_PLAYING);
+    }
+}
+
+// Starts "a.mp3" as stream 1 and lets it play a while.
+void StartA(StreamPlayerFixture& f) {
+    ASSERT_TRUE(f.Play("a.mp3"));
+    f.audio.stream(1)->position = 10000;
+}
+
+// Stream 1 fading out, stream 2 ("b.mp3") current at `volume`.
+std::function<void(StreamPlayerFixture&)> CrossfadingInto(float volume) {
+    return [volume](StreamPlayerFixture& f) {
+        StartA(f);
+        ASSERT_TRUE(f.Play("b.mp3"));
+        f.audio.stream(2)->position = 20000;
+        f.audio.stream(2)->volume = volume;
+    };
+}
+
+// Expected calls of opening `file` with `opener` as stream `handle`, after
+// the old stream `fade` was handed over.
+Calls Start(const std::string& opener, const std::string& file, int handle, int fade,
+            const char* fadeVolume) {
+    const std::string h = std::to_string(handle);
+    return {opener + "(0," + file + ",0,0,0)",
+            "ChannelSetAttribute(" + std::to_string(fade) + ",2," + fadeVolume + ")",
+            "ChannelPlay(" + h + ",0)", "ChannelSetSync(" + h + ",2,0)"};
+}
+
+Calls Join(Calls a, const Calls& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const Calls CrossfadeFrom1 = {"ChannelGetPosition(1,0)", "ChannelGetLength(1,0)",
+                              "ChannelPlay(1,0)", "ChannelGetAttribute(1,2)"};
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlayFileTest,
+                         ::testing::Values(
+                             PlayCase{"FirstStart",
+                                      nullptr,
+                                      "a.mp3",
+                                      true,
+                                      Start("StreamCreateFile", "a.mp3", 1, 0, "-1"),
+                                      1,
+                                      0,
+                                      0,
+                                      false,
+                                      true,
+                                      {1}},
+                             PlayCase{"Crossfade",
+                                      StartA,
+                                      "b.mp3",
+                                      true,
+                                      Join(CrossfadeFrom1,
+                                           Start("StreamCreateFile", "b.mp3", 2, 1, "-1")),
+                                      2,
+                                      1,
+                                      98,
+                                      true,
+                                      true,
+                                      {2}},
+                             PlayCase{"EndedStreamFreedWithoutFade",
+                                      [](StreamPlayerFixture& f) {
+                                          StartA(f);
+                                          f.audio.finish(1);
+                                      },
+                                      "b.mp3",
+                                      true,
+                                      Join({"ChannelGetPosition(1,0)", "ChannelGetLength(1,0)",
+                                            "ChannelStop(1)", "StreamFree(1)"},
+                                           Start("StreamCreateFile", "b.mp3", 2, 1, "-1")),
+                                      2,
+                                      1,
+                                      0,
+                                      false,
+                                      true,
+                                      {2}},
+                             PlayCase{"SecondStartWithinTheFadeCutsItShort",
+                                      CrossfadingInto(1.0f),
+                                      "c.ogg",
+                                      true,
+                                      Join({"ChannelStop(1)", "StreamFree(1)",
+                                            "ChannelGetPosition(2,0)", "ChannelGetLength(2,0)",
+                                            "ChannelPlay(2,0)", "ChannelGetAttribute(2,2)"},
+                                           Start("StreamCreateFile", "c.ogg", 3, 2, "-1")),
+                                      3,
+                                      2,
+                                      98,
+                                      true,
+                                      true,
+                                      {3}},
+                             PlayCase{"FadeLevelRoundsHalvesToEvenDown",
+                                      CrossfadingInto(0.125f),
+                                      "c.ogg",
+                                      true,
+                                      Join({"ChannelStop(1)", "StreamFree(1)",
+                                            "ChannelGetPosition(2,0)", "ChannelGetLength(2,0)",
+                                            "ChannelPlay(2,0)", "ChannelGetAttribute(2,2)"},
+                                           Start("StreamCreateFile", "c.ogg", 3, 2, "-1")),
+                                      3,
+                                      2,
+                                      10,
+                                      true,
+                                      true,
+                                      {3}},
+                             PlayCase{"FadeLevelRoundsHalvesToEvenUp",
+                                      CrossfadingInto(0.375f),
+                                      "c.ogg",
+                                      true,
+                                      Join({"ChannelStop(1)", "StreamFree(1)",
+                                            "ChannelGetPosition(2,0)", "ChannelGetLength(2,0)",
+                                            "ChannelPlay(2,0)", "ChannelGetAttribute(2,2)"},
+                                           Start("StreamCreateFile", "c.ogg", 3, 2, "-1")),
+                                      3,
+                                      2,
+                                      36,
+                                      true,
+                                      true,
+                                      {3}},
+                             PlayCase{"MissingFileChangesNothing",
+                                      StartA,
+                                      "missing.mp3",
+                                      false,
+                                      {},
+                                      1,
+                                      0,
+                                      0,
+                                      false,
+                                      true,
+                                      {}},
+                             PlayCase{
+                                 "FolderIsNoFile",
+                                 StartA,
+                                 "folder.mp3",
+                                 false,
+                                 {},
+                                 1,
+                                 0,
+                                 0,
+                                 false,
+                                 true,
+                                 {}},
+                             PlayCase{"UndecodableFileStillFadesOutTheOldStream",
+                                      StartA,
+                                      "bad.mp3",
+                                      false,
+                                      Join(CrossfadeFrom1, {"StreamCreateFile(0,bad.mp3,0,0,0)",
+                                                            "ChannelSetAttribute(1,2,-1)"}),
+                                      0,
+                                      1,
+                                      98,
+                                      true,
+                                      true,
+                                      {}},
+                             PlayCase{"PausedOldStreamPlaysAgainWhileFading",
+                                      [](StreamPlayerFixture& f) {
+                                          StartA(f);
+                                          f.audio.ChannelStop(1);
+                                      },
+                                      "b.mp3",
+                                      true,
+                                      Join(CrossfadeFrom1,
+                                           Start("StreamCreateFile", "b.mp3", 2, 1, "-1")),
+                                      2,
+                                      1,
+                                      98,
+                                      true,
+                                      true,
+                                      {2}},
+                             PlayCase{"WmaOpenerSilencesTheFadingStream",
+                                      StartA,
+                                      "d.wma",
+                                      true,
+                                      Join(CrossfadeFrom1,
+                                           Start("WMA_StreamCreateFile", "d.wma", 2, 1, "0")),
+                                      2,
+                                      1,
+                                      98,
+                                      true,
+                                      true,
+                                      {}},
+                             PlayCase{"UpperCaseWmaGoesToTheWmaOpener",
+                                      StartA,
+                                      "e.WMA",
+                                      true,
+                                      Join(CrossfadeFrom1,
+                                           Start("WMA_StreamCreateFile", "e.WMA", 2, 1, "0")),
+                                      2,
+                                      1,
+                                      98,
+                                      true,
+                                      true,
+                                      {}},
+                             PlayCase{"Mp4Opener",
+                                      StartA,
+                                      "f.mp4",
+                                      true,
+                                      Join(CrossfadeFrom1,
+                                           Start("MP4_StreamCreateFile", "f.mp4", 2, 1, "0")),
+                                      2,
+                                      1,
+                                      98,
+                                      true,
+                                      true,
+                                      {}},
+                             PlayCase{"MixedCaseMp4Opener",
+                                      nullptr,
+                                      "g.Mp4",
+                                      true,
+                                      Start("MP4_StreamCreateFile", "g.Mp4", 1, 0, "0"),
+                                      1,
+                                      0,
+                                      0,
+                                      false,
+                                      true,
+                                      {}},
+                             PlayCase{"M4aGoesToTheGeneralOpener",
+                                      nullptr,
+                                      "h.m4a",
+                                      true,
+                                      Start("StreamCreateFile", "h.m4a", 1, 0, "-1"),
+                                      1,
+                                      0,
+                                      0,
+                                      false,
+                                      true,
+                                      {1}},
+                             PlayCase{"AacGoesToTheGeneralOpener",
+                                      nullptr,
+                                      "i.aac",
+                                      true,
+                                      Start("StreamCreateFile", "i.aac", 1, 0, "-1"),
+                                      1,
+                                      0,
+                                      0,
+                                      false,
+                                      true,
+                                      {1}},
+                             PlayCase{"OnlyTheLastExtensionCounts",
+                                      nullptr,
+                                      "j.wma.mp3",
+                                      true,
+                                      Start("StreamCreateFile", "j.wma.mp3", 1, 0, "-1"),
+                                      1,
+                                      0,
+                                      0,
+                                      false,
+                                      true,
+                                      {1}},
+                             PlayCase{"NameThatIsAllExtension",
+                                      nullptr,
+                                      ".wma",
+                                      true,
+                                      Start("WMA_StreamCreateFile", ".wma", 1, 0, "0"),
+                                      1,
+                                      0,
+                                      0,
+                                      false,
+                                      true,
+                                      {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StreamPlayerTest, FloatStreamFlagReachesTheOpener) {
+    StreamPlayerFixture f;
+    f.player.FloatStreamFlag = audio::SAMPLE_FLOAT;
+    ASSERT_TRUE(f.Play("a.mp3"));
+    EXPECT_EQ(f.StrippedCalls().front(), "StreamCreateFile(0,a.mp3,0,0,256)");
+}
+
+TEST(StreamPlayerTest, PlayFailureOfTheNewStreamIsReported) {
+    StreamPlayerFixture f;
+    f.audio.playResult = false;
+    EXPECT_FALSE(f.Play("a.mp3"));
+    EXPECT_EQ(f.player.CurrentStream, 1u);
+    EXPECT_EQ(f.audio.callsOf("ChannelSetSync"), Calls{"ChannelSetSync(1,2,0)"});
+}
+
+TEST(StreamPlayerTest, FadeOutFrom98ByTwoUntilFreed) {
+    StreamPlayerFixture f;
+    StartA(f);
+    ASSERT_TRUE(f.Play("b.mp3"));
+    f.audio.clearCalls();
+
+    Calls expected;
+    for (int tick = 1; tick <= 48; ++tick) {
+        f.player.FadeTimerTick();
+        ASSERT_TRUE(f.player.FadeTimer->isActive()) << "tick " << tick;
+        char volume[16];
+        std::snprintf(volume, sizeof volume, "%g", (98 - 2 * tick) / 100.0f);
+        expected.push_back(std::string("ChannelSetAttribute(1,2,") + volume + ")");
+    }
+    EXPECT_EQ(f.player.FadeLevel, 2);
+    EXPECT_TRUE(f.audio.isLive(1));
+    f.player.FadeTimerTick();
+    expected.insert(expected.end(),
+                    {"ChannelSetAttribute(1,2,0)", "ChannelStop(1)", "StreamFree(1)"});
+
+    EXPECT_EQ(f.audio.calls, expected);
+    EXPECT_EQ(f.player.FadeLevel, 0);
+    EXPECT_FALSE(f.player.FadeTimer->isActive());
+    EXPECT_FALSE(f.audio.isLive(1));
+    EXPECT_EQ(f.player.FadeStream, 1u);  // keeps naming the faded stream
+}
+
+class FadeInTest : public ::testing::TestWithParam<float> {};
+
+// The fade-in always rises to full volume, whatever the master volume.
+TEST_P(FadeInTest, FiftyTicksToFullVolume) {
+    StreamPlayerFixture f;
+    f.audio.masterVolume = GetParam();
+    ASSERT_TRUE(f.Play("a.mp3"));
+    f.audio.clearCalls();
+
+    for (int tick = 1; tick <= 49; ++tick) {
+        f.player.OutTimerTick();
+        ASSERT_TRUE(f.player.OutTimer->isActive()) << "tick " << tick;
+        ASSERT_FLOAT_EQ(f.audio.stream(1)->volume, tick * 2 / 100.0f);
+    }
+    f.player.OutTimerTick();
+
+    EXPECT_FALSE(f.player.OutTimer->isActive());
+    EXPECT_EQ(f.player.OutLevel, 100);
+    EXPECT_FLOAT_EQ(f.audio.stream(1)->volume, 1.0f);
+    EXPECT_EQ(f.audio.calls.size(), 50u);
+    EXPECT_EQ(f.audio.calls.back(), "ChannelSetAttribute(1,2,1)");
+    EXPECT_TRUE(f.audio.callsOf("GetVolume").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(MasterVolumes, FadeInTest, ::testing::Values(1.0f, 0.51f, 0.5f, 0.2f));
+
+TEST(StreamPlayerTest, FadeInRestartsFromZeroOnEveryStart) {
+    StreamPlayerFixture f;
+    ASSERT_TRUE(f.Play("a.mp3"));
+    for (int tick = 0; tick < 10; ++tick)
+        f.player.OutTimerTick();
+    ASSERT_TRUE(f.Play("b.mp3"));
+    EXPECT_EQ(f.player.OutLevel, 0);
+    f.player.OutTimerTick();
+    EXPECT_FLOAT_EQ(f.audio.stream(2)->volume, 0.02f);
+}
+
+TEST(StreamPlayerTest, TimersRunOnTheEventLoop) {
+    StreamPlayerFixture f;
+    StartA(f);
+    ASSERT_TRUE(f.Play("b.mp3"));
+    QElapsedTimer guard;
+    guard.start();
+    while ((f.player.FadeTimer->isActive() || f.player.OutTimer->isActive()) &&
+           guard.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+
+    EXPECT_FALSE(f.audio.isLive(1));
+    EXPECT_FLOAT_EQ(f.audio.stream(2)->volume, 1.0f);
+    EXPECT_EQ(f.player.FadeTimer->interval(), 20);
+    EXPECT_EQ(f.player.OutTimer->interval(), 40);
+    EXPECT_EQ(f.player.FadeTimer->timerType(), Qt::PreciseTimer);
+}
+
+TEST(StreamPlayerTest, CreateFadeTimersKeepsTheTimers) {
+    StreamPlayerFixture f;
+    TFadeTimer* fade = f.player.FadeTimer;
+    TOutTimer* out = f.player.OutTimer;
+    f.player.CreateFadeTimers();
+    EXPECT_EQ(f.player.FadeTimer, fade);
+    EXPECT_EQ(f.player.OutTimer, out);
+    EXPECT_FALSE(fade->isActive());
+    EXPECT_FALSE(out->isActive());
+}
+
+TEST(EndSyncProcTest, EndOfAStartedStreamPostsOneEvent) {
+    StreamPlayerFixture f;
+    TrackEndCounter target;
+    f.player.SetTrackEndTarget(&target);
+    ASSERT_TRUE(f.Play("a.mp3"));
+
+    f.audio.finish(f.player.CurrentStream);
+    EXPECT_EQ(target.count, 0);  // posted, not sent
+    QCoreApplication::processEvents();
+    EXPECT_EQ(target.count, 1);
+}
+
+TEST(EndSyncProcTest, PostsFromAnotherThread) {
+    StreamPlayerFixture f;
+    TrackEndCounter target;
+    f.player.SetTrackEndTarget(&target);
+
+    std::thread library([&] { StreamPlayer::EndSyncProc(1, 1, 0, &f.player); });
+    library.join();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(target.count, 1);
+    EXPECT_EQ(int(TrackEndEvent::EventType), QEvent::User + WM_TRACKEND);
+}
+
+TEST(StreamPlayerTest, DestructionFreesTheStreamsStillHeld) {
+    StreamPlayerFixture f;
+    RecordingAudioLibrary audio;
+    {
+        StreamPlayer player(audio);
+        ASSERT_TRUE(player.PlayFile(f.files.Path("a.mp3"), player.CurrentStream));
+        ASSERT_TRUE(player.PlayFile(f.files.Path("b.mp3"), player.CurrentStream));
+    }
+    EXPECT_TRUE(audio.streams.empty());
+}
+
+}  // namespace
+}  // namespace tavo::engine

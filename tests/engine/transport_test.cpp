@@ -1,0 +1,429 @@
+#include "engine/transport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/open_dialog.h"
+#include "engine_test_app.h"
+#include "support/recording_audio_library.h"
+
+namespace tavo::engine {
+namespace {
+
+using testing::RecordingAudioLibrary;
+
+class TransportFixture {
+  public:
+    explicit TransportFixture(int lines) {
+        testing::EnsureApp();
+        for (int i = 0; i < lines; ++i)
+            list.AddTrack(files.Make(Name(i)), list.Count());
+        QObject::connect(&transport, &Transport::playlistRepaintNeeded, [this] { ++repaints; });
+        QObject::connect(&transport, &Transport::seekBarReset, [this] { ++seekResets; });
+        audio.clearCalls();
+    }
+
+    static QString Name(int line) { return QStringLiteral("t%1.mp3").arg(line); }
+
+    // Starts line `line` as the list's double-click does.
+    void StartLine(int line) {
+        ASSERT_TRUE(player.PlayFile(list.Tracks[size_t(line)].FileName, player.CurrentStream));
+        transport.CurrentTrack = line;
+        audio.stream(player.CurrentStream)->position = 5000;
+    }
+    // The current stream reaches its end and the end event is handled.
+    void EndCurrent() {
+        audio.finish(player.CurrentStream);
+        transport.WMTrackEnd();
+    }
+    // The file name of the current stream when it is live and playing.
+    std::string Playing() {
+        RecordingAudioLibrary::Stream* s = audio.stream(player.CurrentStream);
+        if (s == nullptr || s->active != audio::ACTIVE_PLAYING)
+            return "";
+        return files.Strip({s->file}).front();
+    }
+    // The files opened for playing or adding since the last clearCalls.
+    std::vector<std::string> Opened() const {
+        std::vector<std::string> out;
+        for (const std::string& call : files.Strip(audio.callsOf("StreamCreateFile")))
+            out.push_back(call.substr(19, call.find(',', 19) - 19));
+        return out;
+    }
+    void Vanish(int line) { QFile::remove(files.Path(Name(line))); }
+
+    testing::FileFolder files;
+    RecordingAudioLibrary audio;
+    playlist::TrackList list{audio};
+    StreamPlayer player{audio};
+    Transport transport{player, list};
+    int repaints = 0;
+    int seekResets = 0;
+};
+
+struct TransportCase {
+    const char* name;
+    int lines;
+    std::function<void(TransportFixture&)> arrange;
+    std::function<void(TransportFixture&)> act;  // after the calls are cleared
+    int currentTrack;
+    std::string playing;                           // "" when nothing plays
+    std::vector<std::string> opened;               // files opened by the act
+    std::function<void(TransportFixture&)> check;  // further checks, may be empty
+};
+
+void PrintTo(const TransportCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TransportTest : public ::testing::TestWithParam<TransportCase> {};
+
+TEST_P(TransportTest, Command) {
+    const TransportCase& c = GetParam();
+    TransportFixture f(c.lines);
+    if (c.arrange)
+        c.arrange(f);
+    f.audio.clearCalls();
+    f.repaints = 0;
+
+    c.act(f);
+
+    EXPECT_EQ(f.transport.CurrentTrack, c.currentTrack);
+    EXPECT_EQ(f.Playing(), c.playing);
+    EXPECT_EQ(f.Opened(), c.opened);
+    if (c.check)
+        c.check(f);
+}
+
+auto StartAt(int line) {
+    return [line](TransportFixture& f) { f.StartLine(line); };
+}
+void Next(TransportFixture& f) {
+    f.transport.Next();
+}
+void Previous(TransportFixture& f) {
+    f.transport.Previous();
+}
+void EndCurrent(TransportFixture& f) {
+    f.EndCurrent();
+}
+auto Repainted(int times) {
+    return [times](TransportFixture& f) { EXPECT_EQ(f.repaints, times); };
+}
+// The stream `handle` fades out: playing, handed to FadeStream, timer on.
+auto FadesOut(audio::HSTREAM handle) {
+    return [handle](TransportFixture& f) {
+        EXPECT_EQ(f.player.FadeStream, handle);
+        EXPECT_TRUE(f.player.FadeTimer->isActive());
+        ASSERT_TRUE(f.audio.isLive(handle));
+        EXPECT_EQ(f.audio.stream(handle)->active, audio::ACTIVE_PLAYING);
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TransportTest,
+    ::testing::Values(
+        TransportCase{"NextOnTheLastLinePlaysTheFirst",
+                      3,
+                      StartAt(2),
+                      Next,
+                      0,
+                      "t0.mp3",
+                      {"t0.mp3"},
+                      Repainted(1)},
+        TransportCase{"NextMovesOn", 3, StartAt(0), Next, 1, "t1.mp3", {"t1.mp3"}, FadesOut(4)},
+        TransportCase{"PreviousOnTheFirstLinePlaysTheLast",
+                      3,
+                      StartAt(0),
+                      Previous,
+                      2,
+                      "t2.mp3",
+                      {"t2.mp3"},
+                      Repainted(1)},
+        TransportCase{"NextWithOneLineCrossfadesIntoItself",
+                      1,
+                      StartAt(0),
+                      Next,
+                      0,
+                      "t0.mp3",
+                      {"t0.mp3"},
+                      FadesOut(2)},
+        TransportCase{"PauseThenNextFadesThePausedStream",
+                      3,
+                      StartAt(0),
+                      [](TransportFixture& f) {
+                          f.transport.Pause();
+                          EXPECT_EQ(f.audio.calls, std::vector<std::string>{"ChannelStop(4)"});
+                          EXPECT_EQ(f.Playing(), "");
+                          f.transport.Next();
+                      },
+                      1,
+                      "t1.mp3",
+                      {"t1.mp3"},
+                      FadesOut(4)},
+        TransportCase{"PreviousAfterTheEndPlaysTheLastLine",
+                      3,
+                      [](TransportFixture& f) {
+                          f.StartLine(2);
+                          f.EndCurrent();
+                          ASSERT_EQ(f.transport.CurrentTrack, 3);
+                      },
+                      Previous,
+                      2,
+                      "t2.mp3",
+                      {"t2.mp3"},
+                      nullptr},
+        TransportCase{"EndMovesToTheNextLine",
+                      3,
+                      StartAt(0),
+                      EndCurrent,
+                      1,
+                      "t1.mp3",
+                      {"t1.mp3"},
+                      [](TransportFixture& f) {
+                          EXPECT_FALSE(f.audio.isLive(4));  // freed at once, no fade
+                          EXPECT_FALSE(f.player.FadeTimer->isActive());
+                          EXPECT_EQ(f.repaints, 1);
+                      }},
+        TransportCase{"EndOfTheLastLineWithRepeatWraps",
+                      3,
+                      [](TransportFixture& f) {
+                          f.transport.RepeatFlag = true;
+                          f.StartLine(2);
+                      },
+                      EndCurrent,
+                      0,
+                      "t0.mp3",
+                      {"t0.mp3"},
+                      nullptr},
+        TransportCase{"EndOfTheLastLineWithoutRepeatStopsAtN",
+                      3,
+                      StartAt(2),
+                      EndCurrent,
+                      3,
+                      "",
+                      {},
+                      [](TransportFixture& f) {
+                          EXPECT_EQ(f.player.CurrentStream, 4u);  // the ended stream stays
+                          EXPECT_TRUE(f.audio.isLive(4));
+                          EXPECT_EQ(f.repaints, 1);
+                      }},
+        TransportCase{"NextFromAfterTheEndPlaysLineZero",
+                      3,
+                      [](TransportFixture& f) {
+                          f.StartLine(2);
+                          f.EndCurrent();
+                      },
+                      Next,
+                      0,
+                      "t0.mp3",
+                      {"t0.mp3"},
+                      nullptr},
+        TransportCase{"NextFromBeyondAShortenedListPlaysLineZero",
+                      3,
+                      [](TransportFixture& f) { f.transport.CurrentTrack = 7; },
+                      Next,
+                      0,
+                      "t0.mp3",
+                      {"t0.mp3"},
+                      nullptr},
+        TransportCase{"PreviousFromBeyondAShortenedListPlaysTheLastLine",
+                      3,
+                      [](TransportFixture& f) { f.transport.CurrentTrack = 7; },
+                      Previous,
+                      2,
+                      "t2.mp3",
+                      {"t2.mp3"},
+                      nullptr},
+        TransportCase{"NextOnAnEmptyListDoesNothing",
+                      0,
+                      nullptr,
+                      [](TransportFixture& f) {
+                          f.transport.Next();
+                          f.transport.Previous();
+                          f.transport.WMTrackEnd();
+                          EXPECT_TRUE(f.audio.calls.empty());
+                      },
+                      0,
+                      "",
+                      {},
+                      Repainted(0)},
+        TransportCase{"StopThenPlayResumesAtByteThree",
+                      2,
+                      StartAt(1),
+                      [](TransportFixture& f) {
+                          f.transport.Stop();
+                          EXPECT_EQ(f.seekResets, 1);
+                          EXPECT_EQ(f.audio.stream(3)->position, 3);
+                          f.transport.Play();
+                      },
+                      1,
+                      "t1.mp3",
+                      {},
+                      [](TransportFixture& f) {
+                          const std::vector<std::string> expected = {
+                              "ChannelStop(3)", "ChannelSetPosition(3,3,0)", "ChannelPlay(3,0)"};
+                          EXPECT_EQ(f.audio.calls, expected);
+                      }},
+        TransportCase{"PlayWithoutAStreamStartsTheSelectedLine",
+                      3,
+                      [](TransportFixture& f) { f.list.SetItemIndex(2); },
+                      [](TransportFixture& f) { f.transport.Play(); },
+                      2,
+                      "t2.mp3",
+                      {"t2.mp3"},
+                      nullptr},
+        TransportCase{"PlayWithoutAStreamOrSelectionDoesNothing",
+                      3,
+                      nullptr,
+                      [](TransportFixture& f) { f.transport.Play(); },
+                      0,
+                      "",
+                      {},
+                      [](TransportFixture& f) { EXPECT_TRUE(f.audio.calls.empty()); }},
+        TransportCase{"OpenReplacesTheListAndKeepsCurrentTrack",
+                      5,
+                      [](TransportFixture& f) {
+                          f.StartLine(4);
+                          for (const char* name : {"x.mp3", "y.mp3", "z.mp3"})
+                              f.files.Make(name);
+                      },
+                      [](TransportFixture& f) {
+                          f.transport.OpenFiles({f.files.Path("x.mp3"), f.files.Path("y.mp3"),
+                                                 f.files.Path("z.mp3")});
+                      },
+                      4,
+                      "x.mp3",
+                      {"x.mp3", "y.mp3", "z.mp3", "x.mp3"},
+                      [](TransportFixture& f) {
+                          ASSERT_EQ(f.list.Count(), 3);
+                          for (int i = 0; i < 3; ++i)
+                              EXPECT_EQ(f.list.Tracks[size_t(i)].FileName,
+                                        f.files.Path(QString("xyz"[i]) + ".mp3"));
+                          FadesOut(6)(f);
+                      }},
+        TransportCase{"CancelledOpenChangesNothing",
+                      2,
+                      StartAt(0),
+                      [](TransportFixture& f) { f.transport.OpenFiles({}); },
+                      0,
+                      "t0.mp3",
+                      {},
+                      [](TransportFixture& f) {
+                          EXPECT_EQ(f.list.Count(), 2);
+                          EXPECT_TRUE(f.audio.calls.empty());
+                      }},
+        TransportCase{"VanishedFilePressedNextAgainAndAgain",
+                      1,
+                      [](TransportFixture& f) { f.Vanish(0); },
+                      [](TransportFixture& f) {
+                          for (int press = 0; press < 5; ++press)
+                              f.transport.Next();
+                          EXPECT_TRUE(f.audio.calls.empty());
+                      },
+                      0,
+                      "",
+                      {},
+                      Repainted(5)},
+        TransportCase{"VanishedNextLineLeavesTheOldTrackPlaying",
+                      3,
+                      [](TransportFixture& f) {
+                          f.StartLine(0);
+                          f.Vanish(1);
+                      },
+                      Next,
+                      1,
+                      "t0.mp3",
+                      {},
+                      nullptr},
+        TransportCase{"UndecodableLineFadesTheOldTrackAndPlaysNothing",
+                      3,
+                      [](TransportFixture& f) {
+                          f.StartLine(0);
+                          f.audio.unopenable.insert(f.files.Path("t1.mp3").toStdString());
+                      },
+                      [](TransportFixture& f) {
+                          f.transport.Next();
+                          EXPECT_EQ(f.player.CurrentStream, 0u);
+                          f.transport.Next();
+                      },
+                      2,
+                      "t2.mp3",
+                      {"t1.mp3", "t2.mp3"},
+                      nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TransportRandomTest, RandomAdvanceStaysInsideTheList) {
+    TransportFixture f(5);
+    f.transport.RandomPlayFlag = true;
+    f.StartLine(0);
+    std::vector<int> seen(5, 0);
+    for (int end = 0; end < 200; ++end) {
+        f.EndCurrent();
+        const int line = f.transport.CurrentTrack;
+        ASSERT_GE(line, 0);
+        ASSERT_LT(line, 5);
+        ASSERT_EQ(f.Playing(), TransportFixture::Name(line).toStdString());
+        ++seen[size_t(line)];
+    }
+    // Random play never reaches the end of the list, and every line comes up.
+    for (int line = 0; line < 5; ++line)
+        EXPECT_GT(seen[size_t(line)], 0) << "line " << line;
+}
+
+TEST(TransportRandomTest, PicksAmongTheLinesEvenFromTheLast) {
+    TransportFixture f(4);
+    std::vector<int> asked;
+    std::vector<int> picks = {3, 3, 0};
+    f.transport.SetRandomLine([&](int lines) {
+        asked.push_back(lines);
+        const int pick = picks.front();
+        picks.erase(picks.begin());
+        return pick;
+    });
+    f.transport.RandomPlayFlag = true;
+    f.transport.RepeatFlag = false;
+    f.StartLine(3);
+
+    f.EndCurrent();
+    EXPECT_EQ(f.transport.CurrentTrack, 3);
+    EXPECT_EQ(f.Playing(), "t3.mp3");
+    f.EndCurrent();
+    EXPECT_EQ(f.transport.CurrentTrack, 3);
+    f.EndCurrent();
+    EXPECT_EQ(f.transport.CurrentTrack, 0);
+    EXPECT_EQ(f.Playing(), "t0.mp3");
+    EXPECT_EQ(asked, (std::vector<int>{4, 4, 4}));
+}
+
+TEST(TransportToggleTest, TogglesFlipTheFlagsAndSignal) {
+    TransportFixture f(0);
+    std::vector<std::string> signalled;
+    QObject::connect(&f.transport, &Transport::repeatFlagChanged,
+                     [&](bool on) { signalled.push_back(on ? "repeat on" : "repeat off"); });
+    QObject::connect(&f.transport, &Transport::randomFlagChanged,
+                     [&](bool on) { signalled.push_back(on ? "random on" : "random off"); });
+
+    f.transport.ToggleRepeat();
+    EXPECT_TRUE(f.transport.RepeatFlag);
+    f.transport.ToggleRandom();
+    EXPECT_TRUE(f.transport.RandomPlayFlag);
+    f.transport.ToggleRepeat();
+    f.transport.ToggleRandom();
+
+    EXPECT_FALSE(f.transport.RepeatFlag);
+    EXPECT_FALSE(f.transport.RandomPlayFlag);
+    EXPECT_EQ(signalled,
+              (std::vector<std::string>{"repeat on", "random on", "repeat off", "random off"}));
+}
+
+TEST(OpenDialogTest, FilterListsTheFiveChoices) {
+    EXPECT_EQ(OpenDialogFilter().split(";;"),
+              (QStringList{"Все поддерживаемые форматы (*.mp3 *.wma *.wav *.ogg *.mp4 *.mp1 *.mp2)",
+                           "MPEG Audio (*.mp3 *.mp4 *.mp1 *.mp2)", "Wav File (*.wav)",
+                           "WMA File (*.wma)", "Ogg Vorbis (*.ogg)"}));
+}
+
+}  // namespace
+}  // namespace tavo::engine
