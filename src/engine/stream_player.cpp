@@ -131,12 +131,12 @@ void StreamPlayer::OutTimerTick() {
         OutTimer->stop();
 }
 
-void StreamPlayer::EndSyncProc(HSYNC, DWORD, DWORD, void* user) {
+void StreamPlayer::EndSyncProc(HSYNC, DWORD channel, DWORD, void* user) {
     auto* player = static_cast<StreamPlayer*>(user);
     if (player == nullptr)
         return;
     if (QObject* target = player->TrackEndTarget())
-        QCoreApplication::postEvent(target, new TrackEndEvent);
+        QCoreApplication::postEvent(target, new TrackEndEvent(channel));
 }
 
 }  // namespace tavo::engine

@@ -3,6 +3,7 @@
 // user-interface thread as a posted event.
 
 #include <QEvent>
+#include <cstdint>
 
 namespace tavo::engine {
 
@@ -13,7 +14,13 @@ class TrackEndEvent : public QEvent {
   public:
     static constexpr QEvent::Type EventType = QEvent::Type(QEvent::User + WM_TRACKEND);
 
-    TrackEndEvent() : QEvent(EventType) {}
+    explicit TrackEndEvent(uint32_t channel) : QEvent(EventType), channel_(channel) {}
+
+    // The stream that reached its end.
+    uint32_t Channel() const { return channel_; }
+
+  private:
+    uint32_t channel_;
 };
 
 }  // namespace tavo::engine

@@ -100,6 +100,19 @@ void Transport::ToggleRandom() {
     emit randomFlagChanged(RandomPlayFlag);
 }
 
+void Transport::HandleTrackEnd(const TrackEndEvent& event) {
+    if (event.Channel() != player_.CurrentStream)
+        return;
+    WMTrackEnd();
+}
+
+bool Transport::event(QEvent* e) {
+    if (e->type() != TrackEndEvent::EventType)
+        return QObject::event(e);
+    HandleTrackEnd(static_cast<const TrackEndEvent&>(*e));
+    return true;
+}
+
 void Transport::WMTrackEnd() {
     const int lines = list_.Count();
     if (lines == 0)

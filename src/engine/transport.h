@@ -10,6 +10,7 @@
 
 #include "audio/audio_library.h"
 #include "engine/stream_player.h"
+#include "engine/track_end_event.h"
 #include "playlist/track_list.h"
 
 namespace tavo::engine {
@@ -36,12 +37,20 @@ class Transport : public QObject {
     void OpenFiles(const QStringList& chosen);
     void ToggleRepeat();
     void ToggleRandom();
-    // Handler of TrackEndEvent: moves to the next, a random or the first line,
-    // or stops after the last.
+    // The track advance: moves to the next, a random or the first line, or
+    // stops after the last.
     void WMTrackEnd();
+    // Runs the advance for the end of the current stream only. A stream that
+    // ends while it fades out, or an end that arrives after another start,
+    // must not move the list on.
+    void HandleTrackEnd(const TrackEndEvent& event);
 
     // Replaces the clock-seeded generator of random play (for tests).
     void SetRandomLine(RandomLine randomLine);
+
+    // Handles TrackEndEvent, so the transport itself can be the stream
+    // player's track-end target.
+    bool event(QEvent* e) override;
 
   signals:
     void playlistRepaintNeeded();

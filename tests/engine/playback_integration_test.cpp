@@ -33,7 +33,7 @@ class TrackEndHandler : public QObject {
     bool event(QEvent* e) override {
         if (e->type() != TrackEndEvent::EventType)
             return QObject::event(e);
-        transport_.WMTrackEnd();
+        transport_.HandleTrackEnd(static_cast<const TrackEndEvent&>(*e));
         tracksAfterEnds.push_back(transport_.CurrentTrack);
         audio::CHANNELINFO info{};
         const bool live = audio_.ChannelGetInfo(player_.CurrentStream, &info);

@@ -427,3 +427,49 @@ TEST(OpenDialogTest, FilterListsTheFiveChoices) {
 
 }  // namespace
 }  // namespace tavo::engine
+
+namespace tavo::engine {
+namespace {
+
+class TrackEndRoutingTest : public ::testing::Test {
+  protected:
+    TrackEndRoutingTest() { f.player.SetTrackEndTarget(&f.transport); }
+    TransportFixture f{3};
+};
+
+TEST_F(TrackEndRoutingTest, EndOfTheCurrentStreamAdvances) {
+    f.StartLine(0);
+    f.audio.finish(f.player.CurrentStream);
+    EXPECT_EQ(f.transport.CurrentTrack, 0);  // the end arrives as a posted event
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.transport.CurrentTrack, 1);
+    EXPECT_EQ(f.Playing(), "t1.mp3");
+}
+
+TEST_F(TrackEndRoutingTest, EndOfAFadingStreamDoesNotAdvance) {
+    f.StartLine(0);
+    const audio::HSTREAM first = f.player.CurrentStream;
+    f.transport.Next();
+    ASSERT_EQ(f.player.FadeStream, first);
+
+    f.audio.finish(first);  // the old track runs out during its fade
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(f.transport.CurrentTrack, 1);
+    EXPECT_EQ(f.Playing(), "t1.mp3");
+    f.audio.finish(f.player.CurrentStream);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.transport.CurrentTrack, 2);
+}
+
+TEST_F(TrackEndRoutingTest, EndOvertakenByAnotherStartDoesNotAdvance) {
+    f.StartLine(0);
+    f.audio.finish(f.player.CurrentStream);
+    f.transport.Previous();  // before the posted end is handled
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.transport.CurrentTrack, 2);
+    EXPECT_EQ(f.Playing(), "t2.mp3");
+}
+
+}  // namespace
+}  // namespace tavo::engine
