@@ -1,0 +1,350 @@
+#include "audio/audio_library_impl.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "audio/decoder_ffmpeg.h"
+#include "audio/output_null.h"
+#include "audio/output_sdl.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+namespace tavo::audio {
+
+namespace {
+constexpr size_t kRingFrames = 2048;
+constexpr auto kWatchInterval = std::chrono::milliseconds(5);
+
+std::unique_ptr<Output> DefaultOutput(int device) {
+    if (device == 0)
+        return std::make_unique<OutputNull>();
+    if (!OutputSdl::DeviceExists(device))
+        return nullptr;
+    return std::make_unique<OutputSdl>(device);
+}
+}  // namespace
+
+FfmpegAudioLibrary::FfmpegAudioLibrary(OutputFactory factory)
+    : factory_(factory ? std::move(factory) : OutputFactory(DefaultOutput)) {
+    // Damaged files are expected; FFmpeg's complaints about them are not ours
+    // to print.
+    av_log_set_level(AV_LOG_QUIET);
+}
+
+FfmpegAudioLibrary::~FfmpegAudioLibrary() {
+    Free();
+}
+
+bool FfmpegAudioLibrary::SetConfig(DWORD option, DWORD) {
+    // Effects always process floating-point data here.
+    return option == CONFIG_FLOATDSP;
+}
+
+bool FfmpegAudioLibrary::RecordInit(int device) {
+    return device == -1 && OutputSdl::CanOpenCapture();
+}
+
+bool FfmpegAudioLibrary::Init(int device, DWORD freq, DWORD, void*) {
+    std::lock_guard lock(deviceMutex_);
+    if (initialized_)
+        return false;
+    if (device == -1)
+        device = 1;
+    if (device < 0)
+        return false;
+    rate_ = (freq >= 8000 && freq <= 192000) ? int(freq) : 44100;
+    auto output = factory_(device);
+    if (!output)
+        return false;
+    auto ring = std::make_unique<SampleRing>(kRingFrames, 2);
+    if (!output->Open(*ring, rate_))
+        return false;
+    ring_ = std::move(ring);
+    output_ = std::move(output);
+    mixer_ = std::make_unique<Mixer>(*ring_, rate_, streams_);
+    mixer_->Start();
+    output_->Start();
+    {
+        std::lock_guard watch(watchMutex_);
+        watching_ = true;
+    }
+    watcher_ = std::thread([this] { WatchEnds(); });
+    initialized_ = true;
+    return true;
+}
+
+bool FfmpegAudioLibrary::Start() {
+    return initialized_;
+}
+
+bool FfmpegAudioLibrary::Free() {
+    std::lock_guard lock(deviceMutex_);
+    if (!initialized_)
+        return false;
+    initialized_ = false;
+    {
+        std::lock_guard watch(watchMutex_);
+        watching_ = false;
+    }
+    watchWake_.notify_all();
+    if (watcher_.joinable())
+        watcher_.join();
+    output_->Close();
+    mixer_->Stop();
+    effects_.TakeAll();
+    streams_.TakeAll();
+    mixer_.reset();
+    output_.reset();
+    ring_.reset();
+    return true;
+}
+
+float FfmpegAudioLibrary::GetVolume() {
+    if (!initialized_)
+        return -1.0f;
+    return mixer_->MasterVolume();
+}
+
+bool FfmpegAudioLibrary::SetVolume(float volume) {
+    if (!initialized_ || !(volume >= 0.0f && volume <= 1.0f))
+        return false;
+    mixer_->SetMasterVolume(volume);
+    return true;
+}
+
+float FfmpegAudioLibrary::GetCPU() {
+    return initialized_ ? mixer_->CpuPercent() : 0.0f;
+}
+
+int64_t FfmpegAudioLibrary::HeardFrame() const {
+    if (!ring_ || !output_)
+        return 0;
+    return ring_->FramesRead() - output_->LatencyFrames();
+}
+
+HSTREAM FfmpegAudioLibrary::StreamCreateFile(bool mem, const std::string& file, QWORD offset,
+                                             QWORD length, DWORD flags) {
+    // Only whole files from the file system are supported.
+    if (!initialized_ || mem || offset != 0 || length != 0)
+        return 0;
+    auto decoder = DecoderFfmpeg::Open(file);
+    if (!decoder)
+        return 0;
+    return streams_.Add(std::make_shared<Stream>(std::move(decoder), flags, file, rate_));
+}
+
+HSTREAM FfmpegAudioLibrary::WMA_StreamCreateFile(bool mem, const std::string& file, QWORD offset,
+                                                 QWORD length, DWORD flags) {
+    return StreamCreateFile(mem, file, offset, length, flags);
+}
+
+HSTREAM FfmpegAudioLibrary::MP4_StreamCreateFile(bool mem, const std::string& file, QWORD offset,
+                                                 QWORD length, DWORD flags) {
+    return StreamCreateFile(mem, file, offset, length, flags);
+}
+
+HSTREAM FfmpegAudioLibrary::AAC_StreamCreateFile(bool mem, const std::string& file, QWORD offset,
+                                                 QWORD length, DWORD flags) {
+    return StreamCreateFile(mem, file, offset, length, flags);
+}
+
+HSTREAM FfmpegAudioLibrary::StreamCreate(DWORD freq, DWORD chans, DWORD flags, STREAMPROC* proc,
+                                         void*) {
+    if (!initialized_ || proc != nullptr || freq < 1000 || freq > 384000 || chans < 1 || chans > 8)
+        return 0;
+    return streams_.Add(std::make_shared<Stream>(int(freq), int(chans), flags, rate_));
+}
+
+bool FfmpegAudioLibrary::StreamFree(HSTREAM handle) {
+    auto stream = streams_.Remove(handle);
+    if (!stream)
+        return false;
+    std::vector<DWORD> owned;
+    effects_.ForEach([&](DWORD fx, const Effect& e) {
+        if (e.stream == handle)
+            owned.push_back(fx);
+    });
+    for (DWORD fx : owned)
+        effects_.Remove(fx);
+    return true;
+}
+
+QWORD FfmpegAudioLibrary::StreamGetFilePosition(HSTREAM handle, DWORD mode) {
+    auto stream = Find(handle);
+    if (!stream || mode != FILEPOS_END)
+        return POSITION_ERROR;
+    return stream->FileSize();
+}
+
+bool FfmpegAudioLibrary::ChannelPlay(DWORD handle, bool restart) {
+    auto stream = Find(handle);
+    return stream && stream->Play(restart);
+}
+
+bool FfmpegAudioLibrary::ChannelStop(DWORD handle) {
+    auto stream = Find(handle);
+    if (!stream)
+        return false;
+    stream->Stop(HeardFrame());
+    return true;
+}
+
+DWORD FfmpegAudioLibrary::ChannelIsActive(DWORD handle) {
+    auto stream = Find(handle);
+    return stream && stream->IsPlaying(HeardFrame()) ? ACTIVE_PLAYING : ACTIVE_STOPPED;
+}
+
+QWORD FfmpegAudioLibrary::ChannelGetPosition(DWORD handle, DWORD mode) {
+    auto stream = Find(handle);
+    if (!stream || mode != POS_BYTE)
+        return POSITION_ERROR;
+    return stream->Position(HeardFrame()) * stream->BytesPerFrame();
+}
+
+bool FfmpegAudioLibrary::ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode) {
+    auto stream = Find(handle);
+    if (!stream || mode != POS_BYTE || pos < 0)
+        return false;
+    return stream->SetPosition(pos / stream->BytesPerFrame());
+}
+
+QWORD FfmpegAudioLibrary::ChannelGetLength(DWORD handle, DWORD mode) {
+    auto stream = Find(handle);
+    if (!stream || mode != POS_BYTE)
+        return POSITION_ERROR;
+    return stream->Length() * stream->BytesPerFrame();
+}
+
+double FfmpegAudioLibrary::ChannelBytes2Seconds(DWORD handle, QWORD pos) {
+    auto stream = Find(handle);
+    if (!stream || pos < 0)
+        return -1.0;
+    return double(pos / stream->BytesPerFrame()) / stream->Rate();
+}
+
+QWORD FfmpegAudioLibrary::ChannelSeconds2Bytes(DWORD handle, double seconds) {
+    auto stream = Find(handle);
+    if (!stream || !(seconds >= 0.0))
+        return POSITION_ERROR;
+    return QWORD(seconds * stream->Rate()) * stream->BytesPerFrame();
+}
+
+bool FfmpegAudioLibrary::ChannelGetAttribute(DWORD handle, DWORD attrib, float* value) {
+    auto stream = Find(handle);
+    if (!stream || !value)
+        return false;
+    if (attrib == ATTRIB_VOL) {
+        *value = stream->Volume();
+        return true;
+    }
+    if (attrib == ATTRIB_FREQ) {
+        *value = float(stream->Rate());
+        return true;
+    }
+    return false;
+}
+
+bool FfmpegAudioLibrary::ChannelSetAttribute(DWORD handle, DWORD attrib, float value) {
+    auto stream = Find(handle);
+    if (!stream || std::isnan(value))
+        return false;
+    if (attrib == ATTRIB_VOL) {
+        stream->SetVolume(std::clamp(value, 0.0f, 1.0f));
+        return true;
+    }
+    // The playback rate is the file's own; asking for that rate is no change.
+    return attrib == ATTRIB_FREQ && value == float(stream->Rate());
+}
+
+bool FfmpegAudioLibrary::ChannelGetInfo(DWORD handle, CHANNELINFO* info) {
+    auto stream = Find(handle);
+    if (!stream || !info)
+        return false;
+    *info = stream->Info();
+    return true;
+}
+
+HSYNC FfmpegAudioLibrary::ChannelSetSync(DWORD handle, DWORD type, QWORD, SYNCPROC proc,
+                                         void* user) {
+    auto stream = Find(handle);
+    if (!stream || type != SYNC_END || !proc)
+        return 0;
+    const HSYNC sync = nextSync_++;
+    stream->SetEndSync(proc, user, sync);
+    return sync;
+}
+
+DWORD FfmpegAudioLibrary::ChannelGetLevel(DWORD handle) {
+    auto stream = Find(handle);
+    return stream ? stream->Level(HeardFrame()) : DWORD_ERROR;
+}
+
+DWORD FfmpegAudioLibrary::ChannelGetData(DWORD handle, void* buffer, DWORD length) {
+    auto stream = Find(handle);
+    return stream ? stream->Data(HeardFrame(), buffer, length) : DWORD_ERROR;
+}
+
+HFX FfmpegAudioLibrary::ChannelSetFX(DWORD handle, DWORD type, int priority) {
+    auto stream = Find(handle);
+    if (!stream || type != FX_BFX_PEAKEQ)
+        return 0;
+    auto eq = std::make_shared<dsp::PeakingEqualizer>(stream->Rate(), stream->Channels());
+    const HFX fx = effects_.Add(std::make_shared<Effect>(Effect{handle, eq}));
+    stream->AddEffect(eq, priority);
+    return fx;
+}
+
+bool FfmpegAudioLibrary::ChannelRemoveFX(DWORD handle, HFX fx) {
+    auto stream = Find(handle);
+    auto effect = effects_.Get(fx);
+    if (!stream || !effect || effect->stream != handle)
+        return false;
+    effects_.Remove(fx);
+    return stream->RemoveEffect(effect->eq.get());
+}
+
+bool FfmpegAudioLibrary::FXSetParameters(HFX fx, const void* params) {
+    auto effect = effects_.Get(fx);
+    if (!effect || !params)
+        return false;
+    return effect->eq->SetBand(*static_cast<const BFX_PEAKEQ*>(params));
+}
+
+bool FfmpegAudioLibrary::FXGetParameters(HFX fx, void* params) {
+    auto effect = effects_.Get(fx);
+    if (!effect || !params)
+        return false;
+    return effect->eq->GetBand(*static_cast<BFX_PEAKEQ*>(params));
+}
+
+void FfmpegAudioLibrary::WatchEnds() {
+    struct Due {
+        SYNCPROC proc;
+        HSYNC sync;
+        DWORD stream;
+        void* user;
+    };
+    std::vector<Due> due;
+    std::unique_lock lock(watchMutex_);
+    while (watching_) {
+        watchWake_.wait_for(lock, kWatchInterval);
+        if (!watching_)
+            break;
+        lock.unlock();
+        const int64_t heard = HeardFrame();
+        due.clear();
+        streams_.ForEach([&](DWORD handle, Stream& stream) {
+            Due d{nullptr, 0, handle, nullptr};
+            if (stream.TakeEnd(heard, d.proc, d.user, d.sync) && d.proc)
+                due.push_back(d);
+        });
+        for (const Due& d : due)
+            d.proc(d.sync, d.stream, 0, d.user);
+        lock.lock();
+    }
+}
+
+}  // namespace tavo::audio

@@ -1,0 +1,109 @@
+#pragma once
+// The real AudioLibrary: FFmpeg decoding, the library's own mixer thread, and
+// an output chosen by device number (0 no sound, 1... SDL2 devices).
+//
+// THREADS. See audio_library.h. Besides the mixer thread and the output's own
+// thread, an end watcher thread marks streams whose end has been heard and
+// runs their end callbacks, outside every lock.
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "audio/audio_library.h"
+#include "audio/dsp/peaking_equalizer.h"
+#include "audio/handle_table.h"
+#include "audio/mixer.h"
+#include "audio/output.h"
+#include "audio/sample_ring.h"
+#include "audio/stream.h"
+
+namespace tavo::audio {
+
+class FfmpegAudioLibrary : public AudioLibrary {
+  public:
+    // Makes the output for a device number; nullptr when there is no such
+    // device. The default gives OutputNull for 0 and OutputSdl otherwise.
+    using OutputFactory = std::function<std::unique_ptr<Output>(int device)>;
+
+    explicit FfmpegAudioLibrary(OutputFactory factory = nullptr);
+    ~FfmpegAudioLibrary() override;
+
+    DWORD GetVersion() override { return LIBRARY_VERSION; }
+    DWORD FX_GetVersion() override { return LIBRARY_VERSION; }
+    bool SetConfig(DWORD option, DWORD value) override;
+    bool RecordInit(int device) override;
+    bool Init(int device, DWORD freq, DWORD flags, void* window) override;
+    bool Start() override;
+    bool Free() override;
+    float GetVolume() override;
+    bool SetVolume(float volume) override;
+    float GetCPU() override;
+
+    HSTREAM StreamCreateFile(bool mem, const std::string& file, QWORD offset, QWORD length,
+                             DWORD flags) override;
+    HSTREAM WMA_StreamCreateFile(bool mem, const std::string& file, QWORD offset, QWORD length,
+                                 DWORD flags) override;
+    HSTREAM MP4_StreamCreateFile(bool mem, const std::string& file, QWORD offset, QWORD length,
+                                 DWORD flags) override;
+    HSTREAM AAC_StreamCreateFile(bool mem, const std::string& file, QWORD offset, QWORD length,
+                                 DWORD flags) override;
+    HSTREAM StreamCreate(DWORD freq, DWORD chans, DWORD flags, STREAMPROC* proc,
+                         void* user) override;
+    bool StreamFree(HSTREAM handle) override;
+    QWORD StreamGetFilePosition(HSTREAM handle, DWORD mode) override;
+
+    bool ChannelPlay(DWORD handle, bool restart) override;
+    bool ChannelStop(DWORD handle) override;
+    DWORD ChannelIsActive(DWORD handle) override;
+    QWORD ChannelGetPosition(DWORD handle, DWORD mode) override;
+    bool ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode) override;
+    QWORD ChannelGetLength(DWORD handle, DWORD mode) override;
+    double ChannelBytes2Seconds(DWORD handle, QWORD pos) override;
+    QWORD ChannelSeconds2Bytes(DWORD handle, double seconds) override;
+    bool ChannelGetAttribute(DWORD handle, DWORD attrib, float* value) override;
+    bool ChannelSetAttribute(DWORD handle, DWORD attrib, float value) override;
+    bool ChannelGetInfo(DWORD handle, CHANNELINFO* info) override;
+    HSYNC ChannelSetSync(DWORD handle, DWORD type, QWORD param, SYNCPROC proc, void* user) override;
+
+    DWORD ChannelGetLevel(DWORD handle) override;
+    DWORD ChannelGetData(DWORD handle, void* buffer, DWORD length) override;
+
+    HFX ChannelSetFX(DWORD handle, DWORD type, int priority) override;
+    bool ChannelRemoveFX(DWORD handle, HFX fx) override;
+    bool FXSetParameters(HFX fx, const void* params) override;
+    bool FXGetParameters(HFX fx, void* params) override;
+
+    // The output frame being heard now (0 before Init).
+    int64_t HeardFrame() const;
+
+  private:
+    struct Effect {
+        DWORD stream;
+        std::shared_ptr<dsp::PeakingEqualizer> eq;
+    };
+
+    std::shared_ptr<Stream> Find(DWORD handle) const { return streams_.Get(handle); }
+    void WatchEnds();
+
+    OutputFactory factory_;
+    std::mutex deviceMutex_;  // Init and Free
+    std::atomic<bool> initialized_{false};
+    int rate_ = 44100;
+    std::unique_ptr<SampleRing> ring_;
+    std::unique_ptr<Output> output_;
+    std::unique_ptr<Mixer> mixer_;
+    HandleTable<Stream> streams_{0x10000001};
+    HandleTable<Effect> effects_{0x20000001};
+    std::atomic<DWORD> nextSync_{0x30000001};
+
+    std::mutex watchMutex_;
+    std::condition_variable watchWake_;
+    bool watching_ = false;
+    std::thread watcher_;
+};
+
+}  // namespace tavo::audio

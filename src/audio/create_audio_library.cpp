@@ -1,0 +1,11 @@
+#include "audio/create_audio_library.h"
+
+#include "audio/audio_library_impl.h"
+
+namespace tavo::audio {
+
+std::unique_ptr<AudioLibrary> CreateAudioLibrary() {
+    return std::make_unique<FfmpegAudioLibrary>();
+}
+
+}  // namespace tavo::audio

@@ -1,0 +1,374 @@
+#include "audio/decoder_ffmpeg.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "audio/audio_library.h"
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+}
+
+namespace tavo::audio {
+
+namespace {
+
+constexpr int kMaxChannels = 8;
+// Frames decoded and thrown away before a seek target, so that decoders with
+// overlapping windows or a bit reservoir produce settled output at the target.
+constexpr int64_t kPrerollFrames = 8192;
+// AAC-LC encoders prime raw ADTS streams with one frame of delay, and ADTS has
+// no field that says so.
+constexpr int64_t kAdtsPriming = 1024;
+
+uint32_t CodecTypeOf(AVCodecID id, const char* container) {
+    switch (id) {
+        case AV_CODEC_ID_MP1:
+            return CTYPE_STREAM_MP1;
+        case AV_CODEC_ID_MP2:
+            return CTYPE_STREAM_MP2;
+        case AV_CODEC_ID_MP3:
+            return CTYPE_STREAM_MP3;
+        case AV_CODEC_ID_VORBIS:
+            return CTYPE_STREAM_OGG;
+        case AV_CODEC_ID_WMAV1:
+        case AV_CODEC_ID_WMAV2:
+        case AV_CODEC_ID_WMAPRO:
+        case AV_CODEC_ID_WMALOSSLESS:
+        case AV_CODEC_ID_WMAVOICE:
+            return CTYPE_STREAM_WMA;
+        case AV_CODEC_ID_AAC:
+            return std::strcmp(container, "aac") == 0 ? CTYPE_STREAM_AAC : CTYPE_STREAM_MP4;
+        default:
+            break;
+    }
+    const AVCodecDescriptor* d = avcodec_descriptor_get(id);
+    if (d && std::strncmp(d->name, "pcm_", 4) == 0)
+        return CTYPE_STREAM_WAV;
+    return CTYPE_STREAM_OTHER;
+}
+
+bool IsRawElementaryStream(const char* name) {
+    return std::strcmp(name, "mp3") == 0 || std::strcmp(name, "aac") == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<DecoderFfmpeg> DecoderFfmpeg::Open(const std::string& path) {
+    std::unique_ptr<DecoderFfmpeg> d(new DecoderFfmpeg());
+    d->path_ = path;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size == 0)
+        return nullptr;
+    d->fileSize_ = int64_t(size);
+    if (!d->OpenContexts())
+        return nullptr;
+    d->countPackets_ = IsRawElementaryStream(d->format_->iformat->name);
+    if (!d->ScanLength())
+        return nullptr;
+    // The first decoded frame fixes position 0 (its timestamp already has the
+    // encoder priming skipped by the decoder).
+    d->haveClock_ = false;
+    d->originFrames_ = 0;
+    d->position_ = INT64_MIN / 2;  // keep everything until the origin is known
+    while (d->pendingCount_ == 0) {
+        if (!d->DecodeMore())
+            return nullptr;
+    }
+    const int64_t firstTimestamp = d->nextDecoded_ - int64_t(d->pendingCount_);
+    d->originFrames_ = firstTimestamp;
+    d->position_ = 0;
+    if (d->ctype_ == CTYPE_STREAM_WMA && d->length_ > int64_t(d->pendingCount_)) {
+        // The WMA decoder gives one frame less than the header's play time:
+        // the last packet only completes the overlap of the one before.
+        d->length_ -= int64_t(d->pendingCount_);
+    }
+    if (d->ctype_ == CTYPE_STREAM_AAC && d->length_ > kAdtsPriming) {
+        // Drop the priming frame of raw AAC ourselves.
+        d->originFrames_ += kAdtsPriming;
+        d->length_ -= kAdtsPriming;
+        const size_t drop = std::min<size_t>(d->pendingCount_, kAdtsPriming);
+        d->pendingStart_ += drop;
+        d->pendingCount_ -= drop;
+    }
+    d->nextDecoded_ -= d->originFrames_;
+    return d;
+}
+
+bool DecoderFfmpeg::OpenContexts() {
+    codec_.reset();
+    resampler_.reset();
+    format_.reset();
+    AVFormatContext* raw = nullptr;
+    if (avformat_open_input(&raw, path_.c_str(), nullptr, nullptr) < 0)
+        return false;
+    format_.reset(raw);
+    if (avformat_find_stream_info(raw, nullptr) < 0)
+        return false;
+    const AVCodec* codec = nullptr;
+    streamIndex_ = av_find_best_stream(raw, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (streamIndex_ < 0 || !codec)
+        return false;
+    for (unsigned i = 0; i < raw->nb_streams; ++i) {
+        if (int(i) != streamIndex_)
+            raw->streams[i]->discard = AVDISCARD_ALL;
+    }
+    AVStream* stream = raw->streams[streamIndex_];
+    timeBase_ = stream->time_base;
+    codec_.reset(avcodec_alloc_context3(codec));
+    if (!codec_ || avcodec_parameters_to_context(codec_.get(), stream->codecpar) < 0)
+        return false;
+    codec_->pkt_timebase = stream->time_base;
+    if (avcodec_open2(codec_.get(), codec, nullptr) < 0)
+        return false;
+    rate_ = codec_->sample_rate;
+    channels_ = codec_->ch_layout.nb_channels;
+    if (rate_ <= 0 || rate_ > 384000 || channels_ <= 0 || channels_ > kMaxChannels)
+        return false;
+    AVChannelLayout layout{};
+    if (codec_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&layout, channels_);
+    else
+        av_channel_layout_copy(&layout, &codec_->ch_layout);
+    SwrContext* swr = nullptr;
+    const int rc = swr_alloc_set_opts2(&swr, &layout, AV_SAMPLE_FMT_FLT, rate_, &layout,
+                                       codec_->sample_fmt, rate_, 0, nullptr);
+    av_channel_layout_uninit(&layout);
+    resampler_.reset(swr);
+    if (rc < 0 || swr_init(swr) < 0)
+        return false;
+    inputFormat_ = codec_->sample_fmt;
+    ctype_ = CodecTypeOf(codec->id, raw->iformat->name);
+    sourceBits_ = ctype_ == CTYPE_STREAM_WAV ? stream->codecpar->bits_per_coded_sample : 0;
+    if (!packet_)
+        packet_.reset(av_packet_alloc());
+    if (!frame_)
+        frame_.reset(av_frame_alloc());
+    if (!packet_ || !frame_)
+        return false;
+    if (pending_.empty())
+        pending_.resize(size_t(16384) * size_t(channels_));
+    pendingStart_ = pendingCount_ = 0;
+    packetClock_ = 0;
+    drained_ = inputDone_ = false;
+    haveClock_ = false;
+    return true;
+}
+
+bool DecoderFfmpeg::ScanLength() {
+    AVStream* stream = format_->streams[streamIndex_];
+    const bool estimated = format_->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE;
+    if (!countPackets_ && !estimated && stream->duration != AV_NOPTS_VALUE &&
+        stream->duration > 0) {
+        length_ = PtsToFrames(stream->duration);
+        return length_ > 0;
+    }
+    // Count the frames of every packet; skip hints tell what the decoder drops.
+    int64_t total = 0;
+    int64_t skipped = 0;
+    int64_t first = AV_NOPTS_VALUE;
+    int64_t last = AV_NOPTS_VALUE;
+    bool firstPacket = true;
+    while (av_read_frame(format_.get(), packet_.get()) >= 0) {
+        if (packet_->stream_index == streamIndex_) {
+            total += packet_->duration;
+            if (packet_->pts != AV_NOPTS_VALUE) {
+                if (first == AV_NOPTS_VALUE)
+                    first = packet_->pts;
+                last = packet_->pts + packet_->duration;
+            }
+            size_t size = 0;
+            const uint8_t* skip =
+                av_packet_get_side_data(packet_.get(), AV_PKT_DATA_SKIP_SAMPLES, &size);
+            if (skip && size >= 8) {
+                uint32_t start, end;
+                std::memcpy(&start, skip, 4);
+                std::memcpy(&end, skip + 4, 4);
+                skipped += (firstPacket ? int64_t(start) : 0) + int64_t(end);
+            }
+            firstPacket = false;
+        }
+        av_packet_unref(packet_.get());
+    }
+    if (!countPackets_ && total == 0 && first != AV_NOPTS_VALUE)
+        total = last - first;
+    length_ = PtsToFrames(total) - skipped;
+    if (!OpenContexts())
+        return false;
+    return length_ > 0;
+}
+
+int64_t DecoderFfmpeg::PtsToFrames(int64_t pts) const {
+    return av_rescale_q(pts, timeBase_, AVRational{1, rate_});
+}
+
+bool DecoderFfmpeg::DecodeMore() {
+    int errors = 0;
+    while (!drained_) {
+        int rc = avcodec_receive_frame(codec_.get(), frame_.get());
+        if (rc == 0) {
+            Append(*frame_);
+            av_frame_unref(frame_.get());
+            return true;
+        }
+        if (rc == AVERROR_EOF) {
+            drained_ = true;
+            break;
+        }
+        if (rc != AVERROR(EAGAIN)) {
+            if (++errors > 64)
+                drained_ = true;
+            continue;
+        }
+        if (inputDone_) {
+            drained_ = true;
+            break;
+        }
+        if (av_read_frame(format_.get(), packet_.get()) < 0) {
+            avcodec_send_packet(codec_.get(), nullptr);
+            inputDone_ = true;
+            continue;
+        }
+        if (packet_->stream_index != streamIndex_) {
+            av_packet_unref(packet_.get());
+            continue;
+        }
+        if (countPackets_) {
+            packet_->pts = packet_->dts = packetClock_;
+            packetClock_ += packet_->duration;
+            if (PtsToFrames(packetClock_) - originFrames_ <= skipBefore_) {
+                av_packet_unref(packet_.get());
+                continue;
+            }
+        }
+        rc = avcodec_send_packet(codec_.get(), packet_.get());
+        av_packet_unref(packet_.get());
+        if (rc < 0 && rc != AVERROR(EAGAIN) && ++errors > 64)
+            drained_ = true;
+    }
+    return false;
+}
+
+void DecoderFfmpeg::Append(const AVFrame& frame) {
+    const int n = frame.nb_samples;
+    if (n <= 0 || frame.format != inputFormat_ || frame.ch_layout.nb_channels != channels_ ||
+        frame.sample_rate != rate_)
+        return;  // a frame whose shape changed mid-stream is not played
+    if (!haveClock_) {
+        const int64_t pts =
+            frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : frame.pts;
+        nextDecoded_ = pts != AV_NOPTS_VALUE ? PtsToFrames(pts) - originFrames_ : position_;
+        landed_ = nextDecoded_;
+        haveClock_ = true;
+    }
+    const int64_t start = nextDecoded_;
+    nextDecoded_ += n;
+    if (pendingCount_ == 0)
+        pendingStart_ = 0;
+    const size_t need = (pendingStart_ + pendingCount_ + size_t(n)) * size_t(channels_);
+    if (need > pending_.size()) {
+        std::memmove(pending_.data(), pending_.data() + pendingStart_ * channels_,
+                     pendingCount_ * channels_ * sizeof(float));
+        pendingStart_ = 0;
+        if ((pendingCount_ + size_t(n)) * size_t(channels_) > pending_.size())
+            pending_.resize((pendingCount_ + size_t(n)) * size_t(channels_));
+    }
+    float* dst = pending_.data() + (pendingStart_ + pendingCount_) * channels_;
+    uint8_t* out[1] = {reinterpret_cast<uint8_t*>(dst)};
+    const int got =
+        swr_convert(resampler_.get(), out, n, const_cast<const uint8_t**>(frame.extended_data), n);
+    if (got <= 0)
+        return;
+    // Keep only frames in [position_, length_).
+    int64_t keepFrom = std::max<int64_t>(0, position_ - start);
+    int64_t keepTo = std::min<int64_t>(got, length_ - start);
+    if (pendingCount_ > 0)
+        keepFrom = 0;  // contiguous with what is already pending
+    if (keepTo <= keepFrom)
+        return;
+    if (keepFrom > 0)
+        std::memmove(dst, dst + keepFrom * channels_,
+                     size_t(keepTo - keepFrom) * channels_ * sizeof(float));
+    pendingCount_ += size_t(keepTo - keepFrom);
+}
+
+int DecoderFfmpeg::Read(float* out, int frames) {
+    int done = 0;
+    while (done < frames) {
+        if (pendingCount_ == 0) {
+            if (AtEnd() || !DecodeMore())
+                break;
+            continue;
+        }
+        const size_t take = std::min<size_t>(pendingCount_, size_t(frames - done));
+        std::memcpy(out + size_t(done) * channels_, pending_.data() + pendingStart_ * channels_,
+                    take * channels_ * sizeof(float));
+        pendingStart_ += take;
+        pendingCount_ -= take;
+        done += int(take);
+        position_ += int64_t(take);
+    }
+    if (done < frames && pendingCount_ == 0 && drained_ && position_ < length_)
+        length_ = position_;  // the file ended before its announced length
+    return done;
+}
+
+bool DecoderFfmpeg::Restart() {
+    if (!OpenContexts())
+        return false;
+    haveClock_ = false;
+    return true;
+}
+
+bool DecoderFfmpeg::Seek(int64_t frame) {
+    if (frame < 0 || frame > length_)
+        return false;
+    bool ok;
+    if (countPackets_) {
+        ok = Restart();
+        skipBefore_ = frame - kPrerollFrames;
+    } else {
+        ok = SeekBySearch(frame);
+    }
+    position_ = frame;
+    skipBefore_ = countPackets_ ? skipBefore_ : INT64_MIN;
+    if (!ok)
+        return false;
+    // Decode up to the target now, so that the next Read starts there.
+    while (pendingCount_ == 0 && !AtEnd()) {
+        if (!DecodeMore())
+            break;
+    }
+    skipBefore_ = INT64_MIN;
+    return true;
+}
+
+bool DecoderFfmpeg::SeekBySearch(int64_t frame) {
+    // The demuxer's seek can land late (WMA) or early (Vorbis): aim before the
+    // target, check where the first decoded frame landed, and aim further back
+    // when it is past the target. The file's start is always a safe landing.
+    for (int64_t margin : {int64_t(rate_) / 2, int64_t(rate_) * 2, int64_t(rate_) * 8}) {
+        const int64_t aim = frame - margin;
+        if (aim <= 0)
+            break;
+        const int64_t ts = av_rescale_q(aim + originFrames_, AVRational{1, rate_}, timeBase_);
+        if (av_seek_frame(format_.get(), streamIndex_, ts, AVSEEK_FLAG_BACKWARD) < 0)
+            break;
+        avcodec_flush_buffers(codec_.get());
+        pendingStart_ = pendingCount_ = 0;
+        drained_ = inputDone_ = false;
+        haveClock_ = false;
+        position_ = frame;
+        landed_ = INT64_MAX;
+        while (!haveClock_ && DecodeMore()) {
+        }
+        if (haveClock_ && landed_ <= frame)
+            return true;
+    }
+    return Restart();
+}
+
+}  // namespace tavo::audio

@@ -1,0 +1,83 @@
+#pragma once
+// Decodes one audio file with FFmpeg into interleaved 32-bit float frames at
+// the file's own sample rate and channel count, sample-exact: positions count
+// from the first frame the listener should hear (encoder priming removed) and
+// end at the last one (end padding removed).
+//
+// Not thread-safe: the owning stream serialises every call.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/ffmpeg_ptr.h"
+
+namespace tavo::audio {
+
+class DecoderFfmpeg {
+  public:
+    // nullptr when the file cannot be opened or holds no decodable audio.
+    static std::unique_ptr<DecoderFfmpeg> Open(const std::string& path);
+
+    int Rate() const { return rate_; }
+    int Channels() const { return channels_; }
+    uint32_t CodecType() const { return ctype_; }
+    int SourceBits() const { return sourceBits_; }
+    int64_t FileSize() const { return fileSize_; }
+    // Length in frames. It can only shrink, when the file ends early.
+    int64_t LengthFrames() const { return length_; }
+    int64_t Position() const { return position_; }
+    bool AtEnd() const { return position_ >= length_; }
+
+    // Reads up to `frames` frames into `out` (frames * Channels() floats);
+    // returns the count, less than asked only at the end.
+    int Read(float* out, int frames);
+    // Moves to `frame` exactly; false when the file cannot be read there.
+    bool Seek(int64_t frame);
+
+  private:
+    DecoderFfmpeg() = default;
+    bool OpenContexts();
+    bool ScanLength();
+    bool DecodeMore();
+    void Append(const AVFrame& frame);
+    bool SeekBySearch(int64_t frame);
+    bool Restart();
+    int64_t PtsToFrames(int64_t pts) const;
+
+    std::string path_;
+    FormatContextPtr format_;
+    CodecContextPtr codec_;
+    ResamplerPtr resampler_;
+    PacketPtr packet_;
+    FramePtr frame_;
+    int streamIndex_ = -1;
+    AVRational timeBase_{1, 1};
+    int rate_ = 0;
+    int channels_ = 0;
+    int inputFormat_ = -1;
+    uint32_t ctype_ = 0;
+    int sourceBits_ = 0;
+    int64_t fileSize_ = 0;
+
+    // Raw elementary streams (MPEG audio, ADTS) carry no reliable timestamps
+    // after a seek, so their packets are stamped by counting durations.
+    bool countPackets_ = false;
+    int64_t packetClock_ = 0;
+    int64_t originFrames_ = 0;  // timestamp, in frames, of position 0
+    int64_t length_ = 0;
+    int64_t position_ = 0;            // frame index of the next frame Read returns
+    int64_t nextDecoded_ = 0;         // frame index of the next decoded frame
+    bool haveClock_ = false;          // nextDecoded_ is known
+    int64_t landed_ = 0;              // frame index of the first frame after a restart
+    int64_t skipBefore_ = INT64_MIN;  // packets wholly before this are not decoded
+    bool drained_ = false;
+    bool inputDone_ = false;
+
+    std::vector<float> pending_;  // decoded frames not yet returned
+    size_t pendingStart_ = 0;     // in frames
+    size_t pendingCount_ = 0;
+};
+
+}  // namespace tavo::audio

@@ -1,0 +1,55 @@
+#pragma once
+// The library's mixer thread: it keeps the output ring full, block by block,
+// decoding every playing stream ahead, running its effects and volume ramp,
+// summing the streams and applying the master volume ramp.
+//
+// THREADS. Only the mixer thread mixes; it never allocates while mixing and
+// never waits for a caller (streams busy with a caller are skipped for one
+// block). SetMasterVolume, MasterVolume and CpuPercent may be called from any
+// thread.
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "audio/dsp/volume_ramp.h"
+#include "audio/handle_table.h"
+#include "audio/sample_ring.h"
+#include "audio/stream.h"
+
+namespace tavo::audio {
+
+class Mixer {
+  public:
+    static constexpr int kBlockFrames = 256;
+
+    Mixer(SampleRing& ring, int rate, const HandleTable<Stream>& streams);
+    ~Mixer();
+
+    void Start();
+    void Stop();
+
+    void SetMasterVolume(float volume) { master_.SetTarget(volume); }
+    float MasterVolume() const { return master_.Target(); }
+    // Percent of real time spent mixing over the last half second or so.
+    float CpuPercent() const { return cpu_.load(std::memory_order_relaxed); }
+
+    // Mixes `frames` (at most kBlockFrames) stereo frames that will sound at
+    // output frame outputStart into out. The thread's loop calls this; so do
+    // benchmarks that drive the mixer without a device.
+    void MixBlock(float* out, int frames, int64_t outputStart);
+
+  private:
+    void Run();
+
+    SampleRing& ring_;
+    const int rate_;
+    const HandleTable<Stream>& streams_;
+    dsp::VolumeRamp master_;
+    std::vector<float> block_;
+    std::atomic<bool> running_{false};
+    std::atomic<float> cpu_{0.0f};
+    std::thread thread_;
+};
+
+}  // namespace tavo::audio

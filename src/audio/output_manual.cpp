@@ -1,0 +1,33 @@
+#include "audio/output_manual.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace tavo::audio {
+
+bool OutputManual::Open(SampleRing& ring, int rate) {
+    ring_ = &ring;
+    rate_ = rate;
+    return true;
+}
+
+std::vector<float> OutputManual::Consume(size_t frames) {
+    std::vector<float> out;
+    if (!ring_)
+        return out;
+    const size_t channels = size_t(ring_->Channels());
+    out.resize(frames * channels);
+    size_t done = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (done < frames && std::chrono::steady_clock::now() < deadline) {
+        const size_t chunk = std::min(frames - done, ring_->CapacityFrames() / 2);
+        done += ring_->Read(out.data() + done * channels, chunk);
+        if (done < frames)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    out.resize(done * channels);
+    return out;
+}
+
+}  // namespace tavo::audio

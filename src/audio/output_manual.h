@@ -1,0 +1,29 @@
+#pragma once
+// An output stepped by hand, for deterministic tests: nothing is consumed
+// until Consume is called, and the consumed frames are handed back.
+
+#include <cstddef>
+#include <vector>
+
+#include "audio/output.h"
+
+namespace tavo::audio {
+
+class OutputManual : public Output {
+  public:
+    bool Open(SampleRing& ring, int rate) override;
+    bool Start() override { return ring_ != nullptr; }
+    void Close() override {}
+    int64_t LatencyFrames() const override { return 0; }
+
+    // Waits (up to about two seconds) until the mixer has `frames` frames
+    // ready, takes them and returns them interleaved; fewer on time-out.
+    std::vector<float> Consume(size_t frames);
+    int Rate() const { return rate_; }
+
+  private:
+    SampleRing* ring_ = nullptr;
+    int rate_ = 0;
+};
+
+}  // namespace tavo::audio

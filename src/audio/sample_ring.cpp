@@ -1,0 +1,51 @@
+#include "audio/sample_ring.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tavo::audio {
+
+SampleRing::SampleRing(size_t frames, int channels)
+    : capacity_(frames), channels_(channels), data_(frames * size_t(channels)) {}
+
+size_t SampleRing::ReadableFrames() const {
+    return size_t(written_.load(std::memory_order_acquire) - read_.load(std::memory_order_acquire));
+}
+
+size_t SampleRing::Write(const float* frames, size_t count) {
+    const int64_t w = written_.load(std::memory_order_relaxed);
+    const int64_t r = read_.load(std::memory_order_acquire);
+    count = std::min(count, capacity_ - size_t(w - r));
+    size_t at = size_t(w % int64_t(capacity_));
+    size_t done = 0;
+    while (done < count) {
+        const size_t run = std::min(count - done, capacity_ - at);
+        std::memcpy(&data_[at * channels_], frames + done * channels_,
+                    run * channels_ * sizeof(float));
+        done += run;
+        at = 0;
+    }
+    written_.store(w + int64_t(count), std::memory_order_release);
+    return count;
+}
+
+size_t SampleRing::Read(float* out, size_t count) {
+    const int64_t r = read_.load(std::memory_order_relaxed);
+    const int64_t w = written_.load(std::memory_order_acquire);
+    count = std::min(count, size_t(w - r));
+    if (out) {
+        size_t at = size_t(r % int64_t(capacity_));
+        size_t done = 0;
+        while (done < count) {
+            const size_t run = std::min(count - done, capacity_ - at);
+            std::memcpy(out + done * channels_, &data_[at * channels_],
+                        run * channels_ * sizeof(float));
+            done += run;
+            at = 0;
+        }
+    }
+    read_.store(r + int64_t(count), std::memory_order_release);
+    return count;
+}
+
+}  // namespace tavo::audio

@@ -1,0 +1,40 @@
+#pragma once
+// A single-producer, single-consumer ring of interleaved float frames between
+// the mixer thread (the only writer) and the output device (the only reader).
+// Neither side locks, waits or allocates.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tavo::audio {
+
+class SampleRing {
+  public:
+    SampleRing(size_t frames, int channels);
+
+    int Channels() const { return channels_; }
+    size_t CapacityFrames() const { return capacity_; }
+    size_t ReadableFrames() const;
+    size_t FreeFrames() const { return capacity_ - ReadableFrames(); }
+
+    // Producer. Writes up to `frames` frames; returns how many fit.
+    size_t Write(const float* frames, size_t count);
+    // Consumer. Reads up to `count` frames into out (or drops them when out is
+    // null); returns how many there were.
+    size_t Read(float* out, size_t count);
+
+    // Totals since creation: the output frame index of the next write / read.
+    int64_t FramesWritten() const { return written_.load(std::memory_order_acquire); }
+    int64_t FramesRead() const { return read_.load(std::memory_order_acquire); }
+
+  private:
+    size_t capacity_;
+    int channels_;
+    std::vector<float> data_;
+    std::atomic<int64_t> written_{0};
+    std::atomic<int64_t> read_{0};
+};
+
+}  // namespace tavo::audio
