@@ -55,8 +55,9 @@ std::string CodecFor(const std::string& ext) {
 }
 }  // namespace
 
-std::string MakeTone(const std::string& name, double seconds, double freq, double amplitude,
-                     const std::string& extra) {
+namespace {
+std::string MakeFromExpression(const std::string& name, const std::string& expression,
+                               double seconds, const std::string& extra) {
     const fs::path target = fs::path(FixtureDir()) / name;
     if (fs::exists(target))
         return target.string();
@@ -65,10 +66,9 @@ std::string MakeTone(const std::string& name, double seconds, double freq, doubl
     // never see a half-written file.
     const fs::path temp = target.parent_path() / (".part-" + std::to_string(::getpid()) + "-" +
                                                   target.filename().string());
-    char source[256];
-    std::snprintf(source, sizeof source,
-                  "-f lavfi -i \"aevalsrc=%.6f*sin(2*PI*%.6f*t):s=44100:c=stereo:d=%.6f\"",
-                  amplitude, freq, seconds);
+    char source[512];
+    std::snprintf(source, sizeof source, "-f lavfi -i \"aevalsrc=%s:s=44100:c=stereo:d=%.6f\"",
+                  expression.c_str(), seconds);
     const std::string args =
         std::string(source) + " " + CodecFor(ext) + " " + extra + " " + ShellQuote(temp.string());
     if (!RunFfmpeg(args)) {
@@ -77,6 +77,18 @@ std::string MakeTone(const std::string& name, double seconds, double freq, doubl
     }
     fs::rename(temp, target);
     return target.string();
+}
+}  // namespace
+
+std::string MakeTone(const std::string& name, double seconds, double freq, double amplitude,
+                     const std::string& extra) {
+    char expression[128];
+    std::snprintf(expression, sizeof expression, "%.6f*sin(2*PI*%.6f*t)", amplitude, freq);
+    return MakeFromExpression(name, expression, seconds, extra);
+}
+
+std::string MakeChirp(const std::string& name, double seconds, const std::string& extra) {
+    return MakeFromExpression(name, "0.5*sin(2*PI*(200+150*t)*t)", seconds, extra);
 }
 
 std::string WriteBytes(const std::string& name, const std::string& bytes) {

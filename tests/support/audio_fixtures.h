@@ -20,6 +20,10 @@ bool RunFfmpeg(const std::string& args);
 std::string MakeTone(const std::string& name, double seconds, double freq = 1000,
                      double amplitude = 0.5, const std::string& extra = "");
 
+// Like MakeTone, but a sweep from 200 Hz rising by 300 Hz per second, whose
+// every stretch differs from the others (for checking where a seek landed).
+std::string MakeChirp(const std::string& name, double seconds, const std::string& extra = "");
+
 // Writes raw bytes to FixtureDir()/name and returns the full path.
 std::string WriteBytes(const std::string& name, const std::string& bytes);
 

@@ -1,0 +1,35 @@
+#pragma once
+// The real audio library on a hand-stepped output, for deterministic tests of
+// what it plays.
+
+#include <memory>
+#include <vector>
+
+#include "audio/audio_library_impl.h"
+#include "audio/output_manual.h"
+
+namespace tavo::testing {
+
+class LibraryHarness {
+  public:
+    LibraryHarness() {
+        library_ = std::make_unique<audio::FfmpegAudioLibrary>([this](int) {
+            auto out = std::make_unique<audio::OutputManual>();
+            output_ = out.get();
+            return out;
+        });
+    }
+    audio::FfmpegAudioLibrary& lib() { return *library_; }
+    bool Init() { return library_->Init(0, 44100, 0, nullptr); }
+    // Plays `frames` output frames and returns them (stereo, interleaved).
+    std::vector<float> Consume(size_t frames) { return output_->Consume(frames); }
+
+  private:
+    std::unique_ptr<audio::FfmpegAudioLibrary> library_;
+    audio::OutputManual* output_ = nullptr;
+};
+
+// Root mean square of one channel (0 left, 1 right) of stereo frames.
+double Rms(const std::vector<float>& stereo, int channel);
+
+}  // namespace tavo::testing
