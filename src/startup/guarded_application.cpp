@@ -1,0 +1,19 @@
+#include "startup/guarded_application.h"
+
+#include <QMessageBox>
+#include <exception>
+
+namespace tavo::startup {
+
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        QMessageBox::critical(nullptr, applicationDisplayName(), QString::fromUtf8(error.what()));
+    }
+    return false;
+}
+
+}  // namespace tavo::startup

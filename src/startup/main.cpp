@@ -1,0 +1,80 @@
+// The process entry: a second start hands its command line to the running
+// player and ends; the first start becomes the player.
+
+#include <QFile>
+#include <QList>
+#include <cstdio>
+#include <optional>
+
+#include "audio/create_audio_library.h"
+#include "engine/message_box_user_messages.h"
+#include "mainwindow/tavo_form.h"
+#include "platform/hand_off_frame.h"
+#include "platform/instance_channel.h"
+#include "platform/runtime_folder.h"
+#include "skins/app_dir.h"
+#include "startup/first_paint_marker.h"
+#include "startup/guarded_application.h"
+#include "startup/tavo_application.h"
+#include "startup/wine_fonts.h"
+
+namespace {
+
+using tavo::platform::InstanceChannel;
+
+void Warn(const QString& text) {
+    std::fprintf(stderr, "tavo: %s\n", qPrintable(text));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QList<QByteArray> arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.push_back(QByteArray(argv[i]));
+    }
+
+    // Settled before the application object exists, so that a second start
+    // needs no display and shows nothing.
+    std::optional<InstanceChannel> channel;
+    if (const auto folder = tavo::platform::UserRuntimeFolder()) {
+        channel.emplace(*folder);
+        switch (channel->Claim(tavo::platform::BuildHandOffText(arguments))) {
+            case InstanceChannel::Role::HandedOff:
+                return 0;
+            case InstanceChannel::Role::Failed:
+                Warn(channel->Error());
+                return 1;
+            case InstanceChannel::Role::Primary:
+                break;
+        }
+    } else {
+        Warn(
+            QStringLiteral("no private runtime folder; running without the single-instance "
+                           "hand-off"));
+    }
+
+    tavo::startup::GuardedApplication app(argc, argv);
+    tavo::startup::FirstPaintMarker::InstallIfAsked(&app);
+    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(tavo::startup::kApplicationTitle));
+    if (channel && !channel->Listen()) {
+        Warn(channel->Error());
+        channel.reset();
+    }
+    tavo::startup::RegisterWineFonts();
+
+    tavo::engine::MessageBoxUserMessages messages;
+    const QString firstArgument = arguments.isEmpty() ? QString() : QFile::decodeName(arguments[0]);
+    tavo::startup::TavoApplication player(tavo::audio::CreateAudioLibrary(), messages,
+                                          tavo::skins::AppDir::OfRunningProgram(), firstArgument);
+    if (const auto status = player.Create()) {
+        return *status;
+    }
+    if (channel) {
+        channel->Server()->SetHandler([&player](const QByteArray& text) {
+            player.MainWindow()->OpenHandedFile(QFile::decodeName(text));
+        });
+    }
+    player.Show();
+    return app.exec();
+}

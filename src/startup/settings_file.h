@@ -1,0 +1,35 @@
+#pragma once
+// config.ini: the places of the three skinned windows, the playlist's size,
+// the skin folder and the two play flags. Read once while the main window is
+// built, written once when it closes.
+
+#include <QString>
+
+class QWidget;
+
+namespace tavo::engine {
+class Transport;
+}
+namespace tavo::skins {
+class SkinDir;
+}
+
+namespace tavo::startup {
+
+// What the settings are read into and written from.
+struct SettingsTargets {
+    QWidget& mainWindow;
+    QWidget& playList;
+    QWidget& eqForm;
+    engine::Transport& transport;  // RandomPlayFlag, RepeatFlag
+    const skins::SkinDir& skinDir;
+};
+
+// Applies each value to its window at once; a missing value keeps the
+// window's current place, size or flag.
+void LoadConfig(const QString& fileName, const SettingsTargets& targets);
+// Writes value by value; throws platform::IniWriteError ("Unable to write to
+// <file>") at the first value that cannot be written.
+void SaveConfig(const QString& fileName, const SettingsTargets& targets);
+
+}  // namespace tavo::startup

@@ -1,0 +1,82 @@
+#pragma once
+// The running player: owns the audio library, the track list, the playback
+// state and the six windows for the whole run, and builds them in the fixed
+// order of start-up.
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "audio/audio_library.h"
+#include "engine/stream_player.h"
+#include "engine/transport.h"
+#include "engine/user_messages.h"
+#include "playlist/track_list.h"
+#include "skins/app_dir.h"
+#include "skins/skin_dir.h"
+
+namespace tavo::playlist {
+class TTavoPlayList;
+}
+namespace tavo::equalizer {
+class TEqForm;
+}
+namespace tavo::visualization {
+class TVisForm;
+}
+namespace tavo::mainwindow {
+class TTavoForm;
+}
+namespace tavo::about {
+class TAboutForm;
+}
+namespace tavo::addons {
+class TPluginForm;
+}
+
+namespace tavo::startup {
+
+inline constexpr char kApplicationTitle[] = "Tavo - Media Player";
+
+class TavoApplication {
+  public:
+    // `appDir`: the player's own folder; `firstArgument`: the first
+    // command-line argument, empty without.
+    TavoApplication(std::unique_ptr<audio::AudioLibrary> audio, engine::UserMessages& messages,
+                    const skins::AppDir& appDir, QString firstArgument);
+    ~TavoApplication();
+
+    // Chooses the skin folder and creates the six windows hidden. Returns the
+    // exit status when the player must end instead (the reason has been shown).
+    std::optional<int> Create();
+    // Shows the playlist and equalizer windows, then the main window.
+    void Show();
+
+    audio::AudioLibrary& Audio() { return *audio_; }
+    playlist::TrackList& Tracks() { return tracks_; }
+    engine::StreamPlayer& Player() { return player_; }
+    engine::Transport& Transport() { return transport_; }
+    const skins::SkinDir& SkinDir() const { return skinDir_; }
+    mainwindow::TTavoForm* MainWindow() { return mainWindow_.get(); }
+    playlist::TTavoPlayList* PlayList() { return playList_.get(); }
+    equalizer::TEqForm* EqForm() { return eqForm_.get(); }
+
+  private:
+    std::unique_ptr<audio::AudioLibrary> audio_;
+    engine::UserMessages& messages_;
+    skins::AppDir appDir_;
+    skins::SkinDir skinDir_;
+    QString firstArgument_;
+    playlist::TrackList tracks_;
+    engine::StreamPlayer player_;
+    engine::Transport transport_;
+    // Destroyed in reverse order of creation.
+    std::unique_ptr<playlist::TTavoPlayList> playList_;
+    std::unique_ptr<equalizer::TEqForm> eqForm_;
+    std::unique_ptr<visualization::TVisForm> visForm_;
+    std::unique_ptr<mainwindow::TTavoForm> mainWindow_;
+    std::unique_ptr<about::TAboutForm> aboutForm_;
+    std::unique_ptr<addons::TPluginForm> pluginForm_;
+};
+
+}  // namespace tavo::startup

@@ -1,0 +1,231 @@
+#include "startup/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include "engine/stream_player.h"
+#include "engine/transport.h"
+#include "equalizer/eq_form.h"
+#include "mainwindow/tavo_form.h"
+#include "playlist/track_list.h"
+#include "playlist/window/tavo_play_list.h"
+#include "skins/skin_dir.h"
+#include "startup/skin_folder_choice.h"
+#include "startup_test_support.h"
+#include "support/recording_audio_library.h"
+
+namespace tavo::startup {
+namespace {
+
+using mainwindow::TTavoForm;
+using testing::AppFolder;
+
+// The three skinned windows at their designed places and the play state.
+struct Windows {
+    Windows() { testing::EnsureWidgetApp(); }
+    testing::RecordingAudioLibrary audio;
+    playlist::TrackList tracks{audio};
+    engine::StreamPlayer player{audio};
+    engine::Transport transport{player, tracks};
+    QWidget main;
+    playlist::TTavoPlayList playList;
+    equalizer::TEqForm eq;
+    skins::SkinDir skinDir{"/skins/Base/"};
+
+    SettingsTargets Targets() {
+        main.setGeometry(TTavoForm::DesignedLeft, TTavoForm::DesignedTop, TTavoForm::DesignedWidth,
+                         TTavoForm::DesignedHeight);
+        return {main, playList, eq, transport, skinDir};
+    }
+};
+
+TEST(SettingsFile, MissingFileLeavesDesignedPlacesAndFlagsOff) {
+    AppFolder folder;
+    Windows w;
+    LoadConfig(folder.Config(), w.Targets());
+    EXPECT_EQ(w.main.pos(), QPoint(734, 119));
+    EXPECT_EQ(w.playList.geometry(), QRect(737, 235, 275, 442));
+    EXPECT_EQ(w.eq.pos(), QPoint(487, 153));
+    EXPECT_FALSE(w.transport.RandomPlayFlag);
+    EXPECT_FALSE(w.transport.RepeatFlag);
+    EXPECT_FALSE(QFile::exists(folder.Config()));
+}
+
+TEST(SettingsFile, SavedFileReadsBackIntoFreshWindows) {
+    AppFolder folder;
+    {
+        Windows w;
+        const SettingsTargets targets = w.Targets();
+        w.main.move(10, 20);
+        w.playList.setGeometry(30, 40, 300, 500);
+        w.eq.move(50, 60);
+        w.transport.RandomPlayFlag = true;
+        w.transport.RepeatFlag = true;
+        SaveConfig(folder.Config(), targets);
+    }
+    const QByteArray text = folder.Read("config.ini");
+    EXPECT_TRUE(text.contains("Replay=1")) << text.constData();
+    EXPECT_TRUE(text.contains("Skin=/skins/Base/")) << text.constData();
+    Windows back;
+    LoadConfig(folder.Config(), back.Targets());
+    EXPECT_EQ(back.main.pos(), QPoint(10, 20));
+    EXPECT_EQ(back.playList.geometry(), QRect(30, 40, 300, 500));
+    EXPECT_EQ(back.eq.pos(), QPoint(50, 60));
+    EXPECT_TRUE(back.transport.RandomPlayFlag);
+    EXPECT_TRUE(back.transport.RepeatFlag);
+}
+
+struct HandWritten {
+    const char* name;
+    QByteArray file;
+    QPoint main;
+    QRect playList;
+    QPoint eq;
+    bool random;
+    bool repeat;
+};
+
+class HandWrittenConfig : public ::testing::TestWithParam<HandWritten> {};
+
+TEST_P(HandWrittenConfig, ReadsWithDefaultsFillingIn) {
+    AppFolder folder;
+    folder.Make("config.ini", GetParam().file);
+    Windows w;
+    LoadConfig(folder.Config(), w.Targets());
+    EXPECT_EQ(w.main.pos(), GetParam().main);
+    EXPECT_EQ(w.playList.geometry(), GetParam().playList);
+    EXPECT_EQ(w.eq.pos(), GetParam().eq);
+    EXPECT_EQ(w.transport.RandomPlayFlag, GetParam().random);
+    EXPECT_EQ(w.transport.RepeatFlag, GetParam().repeat);
+}
+
+const QRect kListDesigned(737, 235, 275, 442);
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HandWrittenConfig,
+    ::testing::Values(HandWritten{"EqLowerCaseY",
+                                  "[Eq]\nPosy=7\nPosX=8\n",
+                                  {734, 119},
+                                  kListDesigned,
+                                  {8, 7},
+                                  false,
+                                  false},
+                      HandWritten{"HexPosX",
+                                  "[Main]\nPosX=0x20\nPosY=$10\n",
+                                  {32, 16},
+                                  kListDesigned,
+                                  {487, 153},
+                                  false,
+                                  false},
+                      HandWritten{"RandomTwoRepeatMixedCase",
+                                  "[main]\nRandomPlay=2\nREPLAY=1\n",
+                                  {734, 119},
+                                  kListDesigned,
+                                  {487, 153},
+                                  true,
+                                  true},
+                      HandWritten{"RandomWord",
+                                  "[Main]\nRandomPlay=yes\nRePlay=0\n",
+                                  {734, 119},
+                                  kListDesigned,
+                                  {487, 153},
+                                  false,
+                                  false},
+                      HandWritten{"PartialPlayList",
+                                  "[PlayList]\nWidth=400\n",
+                                  {734, 119},
+                                  {737, 235, 400, 442},
+                                  {487, 153},
+                                  false,
+                                  false},
+                      HandWritten{"Garbage",
+                                  QByteArray("\x89PNG\r\n\x1a\n\0\0[Main\nPosX==\n\xff\xfe", 25),
+                                  {734, 119},
+                                  kListDesigned,
+                                  {487, 153},
+                                  false,
+                                  false},
+                      HandWritten{"DuplicateSections",
+                                  "[Main]\nPosX=1\n[Main]\nPosX=2\nPosY=3\n",
+                                  {1, 119},
+                                  kListDesigned,
+                                  {487, 153},
+                                  false,
+                                  false},
+                      HandWritten{"CrlfNoFinalNewline",
+                                  "[Eq]\r\nPosX=5\r\nPosY=6",
+                                  {734, 119},
+                                  kListDesigned,
+                                  {5, 6},
+                                  false,
+                                  false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsFile, SaveKeepsUnknownContentAndTheSpellingOfExistingKeys) {
+    AppFolder folder;
+    folder.Make("config.ini",
+                "; mine\n[Eq]\nPosy=1\nColour=blue\n[Main]\nRePlay=0\n[Extra]\na=b\n");
+    Windows w;
+    const SettingsTargets targets = w.Targets();
+    w.transport.RepeatFlag = true;
+    SaveConfig(folder.Config(), targets);
+    const QByteArray text = folder.Read("config.ini");
+    EXPECT_TRUE(
+        text.startsWith("; mine\n[Eq]\nPosy=153\nColour=blue\nPosX=487\n[Main]\nRePlay=1\n"))
+        << text.constData();
+    EXPECT_TRUE(text.contains("[Extra]\na=b\n")) << text.constData();
+    EXPECT_EQ(text.count("PosY"), 2) << text.constData();  // Main and PlayList only
+}
+
+TEST(SettingsFile, UnwritableFileRaisesTheErrorWithItsPath) {
+    AppFolder folder;
+    QDir(folder.AppDir()).mkdir("config.ini");  // in the way of the file, whoever runs this
+    Windows w;
+    try {
+        SaveConfig(folder.Config(), w.Targets());
+        FAIL() << "SaveConfig wrote over a folder";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), "Unable to write to " + folder.Config());
+    }
+}
+
+struct SkinCase {
+    const char* name;
+    QByteArray config;     // "@" stands for the app folder
+    const char* expected;  // likewise; "" for no folder
+};
+
+class SkinFolderChoice : public ::testing::TestWithParam<SkinCase> {};
+
+TEST_P(SkinFolderChoice, ResolvesBothReadings) {
+    AppFolder folder;
+    QByteArray config = GetParam().config;
+    config.replace("@", folder.AppDir().toUtf8());
+    if (!config.isEmpty()) {
+        folder.Make("config.ini", config);
+    }
+    QString expected = QString::fromUtf8(GetParam().expected);
+    expected.replace("@", folder.AppDir());
+    const auto chosen = ChooseSkinFolder(folder.AppDir(), folder.Config());
+    if (expected.isEmpty()) {
+        EXPECT_FALSE(chosen.has_value()) << chosen->toStdString();
+    } else {
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(*chosen, expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SkinFolderChoice,
+    ::testing::Values(SkinCase{"NoFile", "", "@"}, SkinCase{"NoKey", "[Main]\nPosX=1\n", "@"},
+                      SkinCase{"Relative", "[Main]\nSkin=Skins/Base/\n", "@Skins/Base/"},
+                      SkinCase{"RelativeNoSlash", "[main]\nskin=Skins/Base\n", "@Skins/Base/"},
+                      SkinCase{"FullPath", "[Main]\nSkin=@Skins/Base/\n", "@Skins/Base/"},
+                      SkinCase{"RelativeMissing", "[Main]\nSkin=Skins/Gone/\n", ""},
+                      SkinCase{"FullPathMissing", "[Main]\nSkin=/no/such/skin/\n", ""},
+                      SkinCase{"NamesAFile", "[Main]\nSkin=config.ini\n", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tavo::startup

@@ -1,0 +1,64 @@
+#pragma once
+// Shared pieces of the start-up tests: an offscreen application object, a
+// recording message sink and a player folder laid out like an installation.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "engine/user_messages.h"
+
+namespace tavo::testing {
+
+inline QApplication& EnsureWidgetApp() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    static int argc = 1;
+    static char name[] = "startup_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+class RecordingMessages : public engine::UserMessages {
+  public:
+    struct Box {
+        QString text;
+        QString caption;
+        Icon icon;
+    };
+    void ShowError(const QString& text) override {
+        boxes.push_back({text, "Ошибка!", Icon::Error});
+    }
+    void ShowMessage(const QString& text, const QString& caption, Icon icon) override {
+        boxes.push_back({text, caption, icon});
+    }
+    std::vector<Box> boxes;
+};
+
+// A player folder: AppDir with "Skins/Base/" and placeholder files.
+class AppFolder {
+  public:
+    AppFolder() { QDir(dir_.path()).mkpath("Skins/Base"); }
+    QString AppDir() const { return dir_.path() + '/'; }
+    QString Config() const { return AppDir() + "config.ini"; }
+    QString Make(const QString& name, const QByteArray& bytes = "x") const {
+        QFile file(AppDir() + name);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return AppDir() + name;
+    }
+    QByteArray Read(const QString& name) const {
+        QFile file(AppDir() + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+  private:
+    QTemporaryDir dir_;
+};
+
+}  // namespace tavo::testing
