@@ -1,0 +1,67 @@
+#include "controls/pos_bar.h"
+
+#include <QPainter>
+#include <cmath>
+
+#include "controls/format_play_time.h"
+
+namespace tavo::controls {
+
+TPosBar::TPosBar(audio::AudioLibrary& library, StreamSource currentStream, SliderState& state,
+                 QWidget* parent)
+    : TSliderControl(parent),
+      library_(library),
+      currentStream_(std::move(currentStream)),
+      state_(state) {
+    ratioTimer_.setInterval(kRatioIntervalMs);
+    connect(&ratioTimer_, &QTimer::timeout, this, &TPosBar::ratioTick);
+    ratioTimer_.start();
+}
+
+void TPosBar::ratioTick() {
+    const int travel = width() - seek_.width();
+    bytesPerPixel_ = travel == 0 ? 0 : max_ / travel;
+}
+
+void TPosBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), background_);
+    if (bytesPerPixel_ <= 0)
+        bytesPerPixel_ = 1;
+    painter.drawImage(QPoint(pixel(position_ / bytesPerPixel_), 0), seek_);
+    if (tracking_)
+        painter.drawImage(QPoint(thumbOffset_, 0), seekMove_);
+}
+
+void TPosBar::pressed(QPoint at) {
+    tracking_ = true;
+    thumbOffset_ = at.x() - seekMove_.width() / 2;
+    state_.SeekDragging = 1;
+}
+
+void TPosBar::moved(QPoint at) {
+    if (!tracking_)
+        return;
+    const int last = width() - seekMove_.width();
+    thumbOffset_ = at.x() - seekMove_.width() / 2;
+    if (thumbOffset_ <= 0)
+        thumbOffset_ = 0;
+    if (thumbOffset_ >= last)
+        thumbOffset_ = last;
+    const double seconds =
+        library_.ChannelBytes2Seconds(currentStream_(), qint64(thumbOffset_) * bytesPerPixel_);
+    // Whole seconds, halves away from zero, as a "000" number format rounds.
+    state_.SeekTimeText = FormatPlayTime(int(std::round(seconds)));
+}
+
+void TPosBar::released() {
+    tracking_ = false;
+    // A pixel count for now: the next position the player writes differs
+    // from it, and that write repaints the bar without the held thumb.
+    position_ = thumbOffset_;
+    library_.ChannelSetPosition(currentStream_(), qint64(thumbOffset_) * bytesPerPixel_,
+                                audio::POS_BYTE);
+    state_.SeekDragging = 0;
+}
+
+}  // namespace tavo::controls

@@ -1,0 +1,49 @@
+#pragma once
+// The seek bar. Positions are byte offsets in the current stream, 64-bit so
+// that long files seek correctly. The held thumb follows the pointer without
+// moving Position; the release seeks the current stream to the byte under
+// the thumb. While held, the bar publishes SeekDragging and SeekTimeText.
+
+#include <QTimer>
+#include <functional>
+
+#include "audio/audio_library.h"
+#include "controls/slider_control.h"
+#include "controls/slider_state.h"
+
+namespace tavo::controls {
+
+class TPosBar : public TSliderControl {
+    Q_OBJECT
+
+  public:
+    using StreamSource = std::function<audio::HSTREAM()>;
+    static constexpr int kRatioIntervalMs = 33;
+
+    TPosBar(audio::AudioLibrary& library, StreamSource currentStream, SliderState& state,
+            QWidget* parent = nullptr);
+
+    qint64 BytesPerPixel() const { return bytesPerPixel_; }
+    const QTimer& RatioTimer() const { return ratioTimer_; }
+
+  public slots:
+    // BytesPerPixel = Max div the thumb's travel (width minus the Seek
+    // picture). With no travel at all it becomes 0, which the next paint
+    // turns into 1, instead of dividing by zero.
+    void ratioTick();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void pressed(QPoint at) override;
+    void moved(QPoint at) override;
+    void released() override;
+
+  private:
+    audio::AudioLibrary& library_;
+    StreamSource currentStream_;
+    SliderState& state_;
+    qint64 bytesPerPixel_ = 0;
+    QTimer ratioTimer_;
+};
+
+}  // namespace tavo::controls

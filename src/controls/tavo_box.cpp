@@ -1,0 +1,43 @@
+#include "controls/tavo_box.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace tavo::controls {
+
+TTavoBox::TTavoBox(QWidget* parent) : QWidget(parent) {}
+
+QImage& TTavoBox::canvas() {
+    if (canvas_.size() != size()) {
+        QImage resized(size(), QImage::Format_RGB32);
+        resized.fill(Qt::black);
+        QPainter painter(&resized);
+        painter.drawImage(QPoint(0, 0), canvas_);
+        canvas_ = std::move(resized);
+    }
+    update();
+    return canvas_;
+}
+
+void TTavoBox::paintEvent(QPaintEvent*) {
+    if (canvas_.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), canvas_);
+}
+
+void TTavoBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        clickArmed_ = true;
+}
+
+void TTavoBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool inside = clickArmed_ && rect().contains(event->position().toPoint());
+    clickArmed_ = false;
+    if (inside)
+        emit onClick();
+}
+
+}  // namespace tavo::controls

@@ -1,0 +1,56 @@
+#pragma once
+// A picture control: one owned picture drawn at the top left corner, unscaled
+// and opaque; whatever the picture does not cover is left to the parent.
+// The picture is sized once: the first request for the canvas of a control
+// without a picture creates one of the control's size at that moment, and
+// later resizes of the control leave it as it is.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QWidget>
+
+namespace tavo::controls {
+
+class TTavoImage : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit TTavoImage(QWidget* parent = nullptr);
+
+    const QImage& Picture() const { return picture_; }
+    // Replaces the picture with a copy of `picture` (a whole-file picture).
+    void setPicture(const QImage& picture);
+
+    // The picture to draw into; created at the control's size when empty.
+    // Asking for it schedules a repaint, so what the caller draws right after
+    // shows at the next paint.
+    QImage& canvas();
+
+    // Font and text colour kept with the canvas, as text displays use them.
+    // Setting the font creates the canvas when there is none yet.
+    const QFont& canvasFont() const { return canvasFont_; }
+    void setCanvasFont(const QFont& font);
+    QColor canvasFontColor() const { return canvasFontColor_; }
+    void setCanvasFontColor(QColor color) { canvasFontColor_ = color; }
+
+  signals:
+    void onClick();
+    void onMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void onMouseMove(Qt::KeyboardModifiers shift, int x, int y);
+    void onMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    QImage picture_;
+    QFont canvasFont_;
+    QColor canvasFontColor_ = Qt::black;
+    bool clickArmed_ = false;
+};
+
+}  // namespace tavo::controls

@@ -1,0 +1,23 @@
+#pragma once
+// The playlist's list: black, without a border. The skinned scroll bar
+// scrolls it by line-scroll requests.
+
+#include <QListWidget>
+
+#include "controls/line_scroll.h"
+
+namespace tavo::controls {
+
+class TTavoListBox : public QListWidget {
+    Q_OBJECT
+
+  public:
+    explicit TTavoListBox(QWidget* parent = nullptr);
+
+  public slots:
+    // Scrolls `count` lines, one after another, as the list's own line
+    // buttons would.
+    void lineScroll(tavo::controls::LineScroll direction, int count);
+};
+
+}  // namespace tavo::controls

@@ -1,0 +1,7 @@
+#include "controls/tavo_panel.h"
+
+namespace tavo::controls {
+
+TTavoPanel::TTavoPanel(QWidget* parent) : TTavoImage(parent) {}
+
+}  // namespace tavo::controls
