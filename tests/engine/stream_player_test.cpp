@@ -36,7 +36,7 @@ class StreamPlayerFixture {
     StreamPlayerFixture() {
         testing::EnsureApp();
         for (const char* name : {"a.mp3", "b.mp3", "c.ogg", "bad.mp3", "d.wma", "e.WMA", "f.mp4",
-                                 "g.Mp4", "h.m4a", "i.aac", "j.wma.mp3", ".wma"})
+                                 "g.Mp4", "h.m4a", "i.aac", "j.wma.mp3", ".wma", "Трек.mp3"})
             files.Make(name);
         QDir(files.Path("")).mkdir("folder.mp3");
         audio.unopenable.insert(files.Path("bad.mp3").toStdString());
@@ -335,6 +335,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayFileTest,
                                       "j.wma.mp3",
                                       true,
                                       Start("StreamCreateFile", "j.wma.mp3", 1, 0, "-1"),
+                                      1,
+                                      0,
+                                      0,
+                                      false,
+                                      true,
+                                      {1}},
+                             PlayCase{"PathReachesTheLibraryAsUtf8",
+                                      nullptr,
+                                      "Трек.mp3",
+                                      true,
+                                      Start("StreamCreateFile", "Трек.mp3", 1, 0, "-1"),
                                       1,
                                       0,
                                       0,
