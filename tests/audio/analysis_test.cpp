@@ -1,0 +1,181 @@
+// Volume, master volume, the peaking equalizer, levels, spectrum and sample
+// data, measured on what the library actually sends to its output.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "library_harness.h"
+#include "support/audio_fixtures.h"
+
+namespace tavo::testing {
+namespace {
+
+using namespace tavo::audio;
+
+// Plays `path` and returns the RMS of the left channel of 0.2 s of output
+// taken after 0.3 s, with `setup` applied to the stream before it starts.
+template <class Setup>
+double PlayedRms(const std::string& path, Setup setup, float master = 1.0f) {
+    LibraryHarness h;
+    EXPECT_TRUE(h.Init());
+    EXPECT_TRUE(h.lib().SetVolume(master));
+    const HSTREAM s = h.lib().StreamCreateFile(false, path, 0, 0, 0);
+    EXPECT_NE(s, 0u);
+    setup(h.lib(), s);
+    h.lib().ChannelPlay(s, false);
+    h.Consume(13230);
+    return Rms(h.Consume(8820), 0);
+}
+
+TEST(AnalysisTest, StreamAndMasterVolumeScaleTheOutput) {
+    const std::string tone = MakeTone("vol-1k.wav", 1.0, 1000, 0.5);
+    const double full = PlayedRms(tone, [](AudioLibrary&, HSTREAM) {});
+    EXPECT_NEAR(full, 0.5 / std::sqrt(2.0), 0.01);
+    const double half = PlayedRms(
+        tone, [](AudioLibrary& lib, HSTREAM s) { lib.ChannelSetAttribute(s, ATTRIB_VOL, 0.5f); });
+    EXPECT_NEAR(half / full, 0.5, 0.01);
+    const double master = PlayedRms(
+        tone, [](AudioLibrary&, HSTREAM) {}, 0.25f);
+    EXPECT_NEAR(master / full, 0.25, 0.01);
+}
+
+TEST(AnalysisTest, PeakingBandBoostsItsFrequencyOnly) {
+    auto boost1k = [](AudioLibrary& lib, HSTREAM s) {
+        const HFX fx = lib.ChannelSetFX(s, FX_BFX_PEAKEQ, 0);
+        ASSERT_NE(fx, 0u);
+        BFX_PEAKEQ band;
+        band.lBand = 4;
+        band.fBandwidth = 2.5f;
+        band.fCenter = 1000;
+        band.fGain = 12;
+        ASSERT_TRUE(lib.FXSetParameters(fx, &band));
+        BFX_PEAKEQ back;
+        back.lBand = 4;
+        ASSERT_TRUE(lib.FXGetParameters(fx, &back));
+        EXPECT_EQ(back.fGain, 12.0f);
+        EXPECT_EQ(back.fCenter, 1000.0f);
+    };
+    const std::string at1k = MakeTone("eq-1k.wav", 1.0, 1000, 0.1);
+    const std::string at100 = MakeTone("eq-100.wav", 1.0, 100, 0.1);
+    const auto flat = [](AudioLibrary&, HSTREAM) {};
+    EXPECT_NEAR(PlayedRms(at1k, boost1k) / PlayedRms(at1k, flat), 3.98, 0.3);
+    EXPECT_NEAR(PlayedRms(at100, boost1k) / PlayedRms(at100, flat), 1.0, 0.15);
+}
+
+TEST(AnalysisTest, LevelSpectrumAndDataDescribeWhatIsHeard) {
+    LibraryHarness h;
+    ASSERT_TRUE(h.Init());
+    const HSTREAM s =
+        h.lib().StreamCreateFile(false, MakeTone("full-1k.wav", 1.0, 1000, 0.999), 0, 0, 0);
+    ASSERT_NE(s, 0u);
+    EXPECT_EQ(h.lib().ChannelGetLevel(s), 0u);  // not playing yet
+    h.lib().ChannelPlay(s, false);
+    h.Consume(11025);
+    const DWORD level = h.lib().ChannelGetLevel(s);
+    EXPECT_NEAR(double(level & 0xFFFF), 32768, 400);
+    EXPECT_NEAR(double(level >> 16), 32768, 400);
+
+    std::vector<float> fft(512);
+    EXPECT_EQ(h.lib().ChannelGetData(s, fft.data(), DATA_FFT1024), 512 * sizeof(float));
+    const auto peak = std::max_element(fft.begin(), fft.end());
+    EXPECT_NEAR(double(peak - fft.begin()), 23, 1);
+    EXPECT_NEAR(*peak, 1.0, 0.2);
+
+    std::vector<int16_t> samples(1024);
+    EXPECT_EQ(h.lib().ChannelGetData(s, samples.data(), 2048), 2048u);
+    const auto loudest = std::max_element(samples.begin(), samples.end());
+    EXPECT_GT(*loudest, 32000);
+}
+
+TEST(AnalysisTest, DeadAndUnknownHandlesFailWithoutEffect) {
+    LibraryHarness h;
+    ASSERT_TRUE(h.Init());
+    const HSTREAM s = h.lib().StreamCreateFile(false, MakeTone("dead.wav", 0.5), 0, 0, 0);
+    ASSERT_NE(s, 0u);
+    ASSERT_TRUE(h.lib().StreamFree(s));
+    float value = 7;
+    CHANNELINFO info;
+    char buffer[2048];
+    for (DWORD handle : {DWORD(0), s, DWORD(12345)}) {
+        SCOPED_TRACE(handle);
+        EXPECT_FALSE(h.lib().ChannelPlay(handle, false));
+        EXPECT_FALSE(h.lib().ChannelStop(handle));
+        EXPECT_FALSE(h.lib().StreamFree(handle));
+        EXPECT_EQ(h.lib().ChannelIsActive(handle), ACTIVE_STOPPED);
+        EXPECT_EQ(h.lib().ChannelGetPosition(handle, POS_BYTE), -1);
+        EXPECT_EQ(h.lib().ChannelGetLength(handle, POS_BYTE), -1);
+        EXPECT_FALSE(h.lib().ChannelSetPosition(handle, 0, POS_BYTE));
+        EXPECT_LT(h.lib().ChannelBytes2Seconds(handle, 100), 0);
+        EXPECT_EQ(h.lib().StreamGetFilePosition(handle, FILEPOS_END), -1);
+        EXPECT_FALSE(h.lib().ChannelGetAttribute(handle, ATTRIB_VOL, &value));
+        EXPECT_FALSE(h.lib().ChannelSetAttribute(handle, ATTRIB_VOL, 0.5f));
+        EXPECT_FALSE(h.lib().ChannelGetInfo(handle, &info));
+        EXPECT_EQ(h.lib().ChannelSetSync(
+                      handle, SYNC_END, 0, [](HSYNC, DWORD, DWORD, void*) {}, nullptr),
+                  0u);
+        EXPECT_EQ(h.lib().ChannelGetLevel(handle), DWORD_ERROR);
+        EXPECT_EQ(h.lib().ChannelGetData(handle, buffer, 2048), DWORD_ERROR);
+        EXPECT_EQ(h.lib().ChannelSetFX(handle, FX_BFX_PEAKEQ, 0), 0u);
+        EXPECT_FALSE(h.lib().ChannelRemoveFX(handle, 1));
+        EXPECT_FALSE(h.lib().FXSetParameters(handle, buffer));
+    }
+    EXPECT_EQ(value, 7);
+}
+
+TEST(AnalysisTest, BadFilesGiveNoStreamOrPlayWhatDecodes) {
+    LibraryHarness h;
+    ASSERT_TRUE(h.Init());
+    std::string garbage(20000, '\0');
+    for (size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 7919) ^ (i >> 3));
+    EXPECT_EQ(h.lib().StreamCreateFile(false, WriteBytes("empty.mp3", ""), 0, 0, 0), 0u);
+    EXPECT_EQ(h.lib().StreamCreateFile(false, WriteBytes("text.mp3", "not audio at all"), 0, 0, 0),
+              0u);
+    EXPECT_EQ(h.lib().StreamCreateFile(false, WriteBytes("garbage.ogg", garbage), 0, 0, 0), 0u);
+    EXPECT_EQ(h.lib().StreamCreateFile(false, FixtureDir() + "/missing.mp3", 0, 0, 0), 0u);
+
+    // The first half of a file: what decodes plays, and the stream then ends.
+    const std::string whole = MakeTone("whole.mp3", 2.0);
+    std::string bytes;
+    {
+        FILE* f = std::fopen(whole.c_str(), "rb");
+        ASSERT_TRUE(f);
+        char chunk[4096];
+        size_t n;
+        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+            bytes.append(chunk, n);
+        std::fclose(f);
+    }
+    const HSTREAM s = h.lib().StreamCreateFile(
+        false, WriteBytes("truncated.mp3", bytes.substr(0, bytes.size() / 2)), 0, 0, 0);
+    ASSERT_NE(s, 0u);
+    h.lib().ChannelPlay(s, false);
+    h.Consume(44100 * 2 + 8192);
+    for (int i = 0; i < 100 && h.lib().ChannelIsActive(s) == ACTIVE_PLAYING; ++i)
+        h.Consume(1024);
+    EXPECT_EQ(h.lib().ChannelIsActive(s), ACTIVE_STOPPED);
+    EXPECT_EQ(h.lib().ChannelGetPosition(s, POS_BYTE), h.lib().ChannelGetLength(s, POS_BYTE));
+}
+
+TEST(AnalysisTest, PathsWithSpacesAndCyrillicLettersOpen) {
+    LibraryHarness h;
+    ASSERT_TRUE(h.Init());
+    const std::string path = MakeTone("Моя песня 1.ogg", 0.5);
+    ASSERT_FALSE(path.empty());
+    EXPECT_NE(h.lib().StreamCreateFile(false, path, 0, 0, 0), 0u);
+}
+
+TEST(AnalysisTest, FloatStreamsOnlyAfterInit) {
+    LibraryHarness h;
+    EXPECT_EQ(h.lib().StreamCreate(44100, 2, SAMPLE_FLOAT, nullptr, nullptr), 0u);
+    EXPECT_EQ(h.lib().GetVersion() >> 16, 0x0204u);
+    EXPECT_TRUE(h.lib().SetConfig(CONFIG_FLOATDSP, 1));
+    ASSERT_TRUE(h.Init());
+    const HSTREAM s = h.lib().StreamCreate(44100, 2, SAMPLE_FLOAT, nullptr, nullptr);
+    EXPECT_NE(s, 0u);
+    EXPECT_TRUE(h.lib().StreamFree(s));
+}
+
+}  // namespace
+}  // namespace tavo::testing
