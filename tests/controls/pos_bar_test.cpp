@@ -99,6 +99,13 @@ TEST_P(PosBarDragTest, HeldThumbStaysOnTheTrackAndTheReleaseSeeksUnderIt) {
     EXPECT_EQ(state.SeekDragging, 0);
     EXPECT_FALSE(bar.Tracking());
     EXPECT_EQ(bar.Position(), GetParam().thumbOffset);
+
+    // The player's next position write differs from the pixel count left by
+    // the release and repaints the bar without the held thumb.
+    bar.setPosition(GetParam().thumbOffset * bytesPerPixel + 1);
+    const QImage shown = renderWidget(bar);
+    EXPECT_EQ(firstColumnOf(shown, 5, kSeekMove), -1);
+    EXPECT_EQ(firstColumnOf(shown, 5, kSeek), GetParam().thumbOffset);
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, PosBarDragTest,
