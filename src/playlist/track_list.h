@@ -54,8 +54,9 @@ class TrackList : public QObject {
     int itemIndex_ = -1;
 };
 
-// Display title of a file: artist and title from its tag, the file name, or
-// empty, by the file's extension.
+// Display title of a file: "Artist - Title" from the tag of an .mp3, .ogg or
+// .wma file (any letter case), otherwise the file name without folder and
+// extension; never empty.
 QString GetTrackTitle(const QString& fileName);
 // Format label for an extension including its dot: ".:MP3:: ", ".::None::.".
 QString GetFormatTag(const QString& ext);

@@ -51,6 +51,9 @@ QString GetTrackTitle(const QString& fileName) {
         title = WmaTitle(fileName);
     if (title.isEmpty())
         title = FileStem(fileName);
+    // A name that is all extension (".mp3") is shown whole.
+    if (title.isEmpty())
+        title = fileName.mid(fileName.lastIndexOf(u'/') + 1);
     return title;
 }
 

@@ -210,6 +210,7 @@ TEST(TrackList, TitlesFromTagsOrTheFileNameInAnyLetterCase) {
         {Existing("not_vorbis.ogg"), "not_vorbis", ".:OGG:: "},
         {Existing("not_asf.WMA"), "not_asf", ".:WMA:: "},
         {Existing("Песня.wav"), "Песня", ".:WAV:: "},
+        {Existing(".mp3"), ".mp3", ".:MP3:: "},
     };
     for (const auto& c : cases) {
         RecordingAudioLibrary audio;
