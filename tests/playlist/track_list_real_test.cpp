@@ -34,6 +34,8 @@ class RealAddTrack : public ::testing::Test {
 };
 std::unique_ptr<audio::AudioLibrary> RealAddTrack::audio_;
 
+constexpr double kSeconds = 3.2;
+
 struct FormatCase {
     const char* name;
     const char* extra;
@@ -47,7 +49,7 @@ TEST_F(RealAddTrack, AllFormatsGetTitleLabelDurationAndBitRate) {
     const FormatCase cases[] = {
         {"real.mp3", "-write_id3v1 1 -metadata title=Song -metadata artist=Band", "Band - Song",
          ".:MP3:: ", 120, 140},
-        {"real.ogg", kCyrillicTags, "Группа - Песня", ".:OGG:: ", 40, 260},
+        {"real.ogg", kCyrillicTags, "Группа - Песня", ".:OGG:: ", 20, 260},
         {"real.wma", kCyrillicTags, "Группа - Песня", ".:WMA:: ", 110, 170},
         {"real.wav", kTags, "real", ".:WAV:: ", 1405, 1420},
         {"real.mp2", kTags, "real", ".::None::.", 185, 205},
@@ -56,7 +58,7 @@ TEST_F(RealAddTrack, AllFormatsGetTitleLabelDurationAndBitRate) {
         {"real.aac", kTags, "real", ".::None::.", 90, 170},
     };
     for (const FormatCase& c : cases) {
-        const std::string path = MakeTone(c.name, 3.2, 440, 0.5, c.extra);
+        const std::string path = MakeTone(c.name, kSeconds, 440, 0.5, c.extra);
         ASSERT_FALSE(path.empty()) << c.name;
         TrackList list(*audio_);
         list.AddTrack(QString::fromStdString(path), 0);
@@ -68,6 +70,9 @@ TEST_F(RealAddTrack, AllFormatsGetTitleLabelDurationAndBitRate) {
         EXPECT_EQ(track.Duration, "00:03") << c.name;
         EXPECT_GE(track.BitRate, c.minKbps) << c.name;
         EXPECT_LE(track.BitRate, c.maxKbps) << c.name;
+        // The average over the whole file: its size over the 3.2 s it plays.
+        const double expected = double(fs::file_size(path)) / (125 * kSeconds);
+        EXPECT_NEAR(track.BitRate, expected, expected * 0.03) << c.name;
         EXPECT_EQ(track.Info.freq, 44100u) << c.name;
         EXPECT_EQ(KHzText(int32_t(track.Info.freq)), "44") << c.name;
         EXPECT_EQ(track.Info.filename, nullptr) << c.name;
