@@ -1,0 +1,85 @@
+// The library on SDL's own drivers: the dummy driver paces in real time, the
+// disk driver writes what it was sent to SDL_DISKAUDIOFILE.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "audio/create_audio_library.h"
+#include "support/audio_fixtures.h"
+
+namespace tavo::testing {
+namespace {
+
+using namespace tavo::audio;
+using namespace std::chrono_literals;
+
+TEST(DeviceTest, PositionAdvancesWithRealTimeOnDevicesZeroAndOne) {
+    for (int device : {0, 1}) {
+        SCOPED_TRACE(device);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        auto lib = CreateAudioLibrary();
+        ASSERT_TRUE(lib->Init(device, 44100, 0, nullptr));
+        EXPECT_TRUE(lib->Start());
+        const HSTREAM s = lib->StreamCreateFile(false, MakeTone("realtime.mp3", 3.0), 0, 0, 0);
+        ASSERT_NE(s, 0u);
+        ASSERT_TRUE(lib->ChannelPlay(s, false));
+        std::this_thread::sleep_for(200ms);
+        const double t1 = lib->ChannelBytes2Seconds(s, lib->ChannelGetPosition(s, POS_BYTE));
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(500ms);
+        const double t2 = lib->ChannelBytes2Seconds(s, lib->ChannelGetPosition(s, POS_BYTE));
+        const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_NEAR(t2 - t1, real, 0.1);
+        EXPECT_GE(lib->GetCPU(), 0.0f);
+        EXPECT_TRUE(lib->Free());
+    }
+}
+
+TEST(DeviceTest, RecordInitFindsTheDummyCaptureDevice) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto lib = CreateAudioLibrary();
+    EXPECT_TRUE(lib->RecordInit(-1));
+    EXPECT_FALSE(lib->Init(99, 44100, 0, nullptr));  // no such device
+}
+
+// Peak of the float stereo output written by the disk driver after skip seconds.
+double OutputPeak(const std::string& file, double skip) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const float* samples = reinterpret_cast<const float*>(bytes.data());
+    const size_t count = bytes.size() / sizeof(float);
+    double peak = 0;
+    for (size_t i = size_t(skip * 44100 * 2); i < count; ++i)
+        peak = std::max(peak, double(std::fabs(samples[i])));
+    return peak;
+}
+
+TEST(DeviceTest, VolumesScaleWhatReachesTheDevice) {
+    const std::string tone = MakeTone("disk-1k.wav", 2.0, 1000, 0.8);
+    double peaks[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string file = FixtureDir() + "/disk-out-" + std::to_string(i) + ".raw";
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        auto lib = CreateAudioLibrary();
+        ASSERT_TRUE(lib->Init(1, 44100, 0, nullptr));
+        ASSERT_TRUE(lib->SetVolume(i == 0 ? 1.0f : 0.5f));
+        const HSTREAM s = lib->StreamCreateFile(false, tone, 0, 0, 0);
+        ASSERT_NE(s, 0u);
+        lib->ChannelSetAttribute(s, ATTRIB_VOL, i == 0 ? 1.0f : 0.5f);
+        lib->ChannelPlay(s, false);
+        std::this_thread::sleep_for(600ms);
+        lib->Free();
+        peaks[i] = OutputPeak(file, 0.1);
+    }
+    EXPECT_NEAR(peaks[0], 0.8, 0.02);
+    EXPECT_NEAR(peaks[1] / peaks[0], 0.25, 0.02);
+}
+
+}  // namespace
+}  // namespace tavo::testing
