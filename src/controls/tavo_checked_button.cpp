@@ -27,6 +27,14 @@ void TTavoCheckedButton::setCheckButton(const QImage& picture) {
     update();
 }
 
+void TTavoCheckedButton::sizePictures(QSize size) {
+    for (QImage* picture : {&normal_, &enterButton_, &checkButton_}) {
+        *picture = QImage(size, QImage::Format_RGB32);
+        picture->fill(Qt::white);
+    }
+    update();
+}
+
 void TTavoCheckedButton::paintEvent(QPaintEvent*) {
     const QImage& shown = hovered_ ? enterButton_ : checked_ ? checkButton_ : normal_;
     if (shown.isNull())

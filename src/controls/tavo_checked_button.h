@@ -31,6 +31,9 @@ class TTavoCheckedButton : public QWidget {
     void setNormal(const QImage& picture);
     void setEnterButton(const QImage& picture);
     void setCheckButton(const QImage& picture);
+    // Makes the three pictures fresh bitmaps of `size`, white like any new
+    // bitmap, ready to be painted in place.
+    void sizePictures(QSize size);
 
   signals:
     void onClick();

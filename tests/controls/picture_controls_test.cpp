@@ -225,6 +225,19 @@ TEST_F(CheckedButtonTest, PicturesPaintedInPlaceShowAfterARepaint) {
     EXPECT_EQ(shownSourceX(), 69);
 }
 
+TEST(TTavoCheckedButton, SizedPicturesCanBePaintedInPlace) {
+    const QImage bitmap = patternImage(QSize(160, 140));
+    Host host(QSize(40, 20));
+    TTavoCheckedButton button(&host);
+    button.resize(25, 12);
+    button.sizePictures(QSize(25, 12));
+    for (const QImage* picture : {&button.Normal(), &button.EnterButton(), &button.CheckButton()})
+        EXPECT_EQ(picture->size(), QSize(25, 12));
+    cutInto(button.CheckButton(), bitmap, QRect(128, 119, 25, 12));
+    button.setChecked(true);
+    EXPECT_EQ(host.render().pixel(3, 2), bitmap.pixel(131, 121));
+}
+
 TEST(TTavoCheckedButton, WithoutPicturesDrawsNothing) {
     Host host(QSize(40, 20));
     TTavoCheckedButton button(&host);
