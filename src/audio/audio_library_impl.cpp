@@ -16,7 +16,7 @@ namespace tavo::audio {
 
 namespace {
 constexpr size_t kRingFrames = 2048;
-constexpr auto kWatchInterval = std::chrono::milliseconds(5);
+constexpr auto kWatchInterval = std::chrono::milliseconds(10);
 
 std::unique_ptr<Output> DefaultOutput(int device) {
     if (device == 0)

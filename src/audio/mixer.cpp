@@ -51,7 +51,7 @@ void Mixer::Run() {
             busy = {};
             windowStart = now;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 

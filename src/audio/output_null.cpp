@@ -33,7 +33,7 @@ void OutputNull::Run() {
     const auto start = Clock::now();
     int64_t consumed = 0;
     while (running_) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         const int64_t due = int64_t(elapsed * rate_);
         // What is not in the ring is "played" as silence, like a device would.

@@ -33,7 +33,8 @@ TEST(DeviceTest, PositionAdvancesWithRealTimeOnDevicesZeroAndOne) {
         const auto start = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(500ms);
         const double t2 = lib->ChannelBytes2Seconds(s, lib->ChannelGetPosition(s, POS_BYTE));
-        const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double real =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_NEAR(t2 - t1, real, 0.1);
         EXPECT_GE(lib->GetCPU(), 0.0f);
         EXPECT_TRUE(lib->Free());

@@ -1,0 +1,192 @@
+// The audio library's costs: decoding and mixing against a bare FFmpeg
+// decode, CPU of real-time playback, and memory of two open streams.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "audio/create_audio_library.h"
+#include "audio/ffmpeg_ptr.h"
+#include "audio/handle_table.h"
+#include "audio/mixer.h"
+#include "audio/stream.h"
+
+using namespace tavo::audio;
+
+namespace {
+
+std::string Fixture(const std::string& name, const std::string& codec) {
+    const std::string dir = std::string(TAVO_BUILD_DIR) + "/bench-fixtures";
+    mkdir(dir.c_str(), 0755);
+    const std::string path = dir + "/" + name;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        const std::string cmd =
+            "ffmpeg -nostdin -loglevel error -y -f lavfi -i "
+            "\"aevalsrc=0.5*sin(2*PI*(200+50*t)*t)|0.4*sin(2*PI*440*t):s=44100:d=20\" " +
+            codec + " " + path;
+        if (std::system(cmd.c_str()) != 0)
+            return "";
+    }
+    return path;
+}
+
+double ThreadSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+double ProcessSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+// The floor: demux, decode and convert to interleaved float, nothing else.
+double BareDecode(const std::string& path) {
+    const double start = ThreadSeconds();
+    AVFormatContext* raw = nullptr;
+    avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
+    FormatContextPtr format(raw);
+    avformat_find_stream_info(raw, nullptr);
+    const AVCodec* codec = nullptr;
+    const int index = av_find_best_stream(raw, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    CodecContextPtr ctx(avcodec_alloc_context3(codec));
+    avcodec_parameters_to_context(ctx.get(), raw->streams[index]->codecpar);
+    avcodec_open2(ctx.get(), codec, nullptr);
+    SwrContext* s = nullptr;
+    swr_alloc_set_opts2(&s, &ctx->ch_layout, AV_SAMPLE_FMT_FLT, ctx->sample_rate, &ctx->ch_layout,
+                        ctx->sample_fmt, ctx->sample_rate, 0, nullptr);
+    ResamplerPtr swr(s);
+    swr_init(s);
+    PacketPtr packet(av_packet_alloc());
+    FramePtr frame(av_frame_alloc());
+    std::vector<float> out(16384 * 2);
+    auto drain = [&] {
+        while (avcodec_receive_frame(ctx.get(), frame.get()) == 0) {
+            uint8_t* o[1] = {reinterpret_cast<uint8_t*>(out.data())};
+            swr_convert(s, o, frame->nb_samples, const_cast<const uint8_t**>(frame->extended_data),
+                        frame->nb_samples);
+            av_frame_unref(frame.get());
+        }
+    };
+    while (av_read_frame(raw, packet.get()) >= 0) {
+        if (packet->stream_index == index)
+            avcodec_send_packet(ctx.get(), packet.get());
+        av_packet_unref(packet.get());
+        drain();
+    }
+    avcodec_send_packet(ctx.get(), nullptr);
+    drain();
+    return ThreadSeconds() - start;
+}
+
+// The library's path: open, decode ahead and mix through the mixer's block.
+double EngineDecode(const std::string& path) {
+    const double start = ThreadSeconds();
+    HandleTable<Stream> streams(1);
+    SampleRing ring(2048, 2);
+    Mixer mixer(ring, 44100, streams);
+    auto decoder = DecoderFfmpeg::Open(path);
+    const int64_t frames = decoder->LengthFrames();
+    auto stream = std::make_shared<Stream>(std::move(decoder), 0, path, 44100);
+    stream->Play(false);
+    streams.Add(stream);
+    std::vector<float> block(Mixer::kBlockFrames * 2);
+    int64_t out = 0;
+    for (; out < frames + Mixer::kBlockFrames; out += Mixer::kBlockFrames)
+        mixer.MixBlock(block.data(), Mixer::kBlockFrames, out);
+    return ThreadSeconds() - start;
+}
+
+double RssMb() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double PlaybackCorePercent(AudioLibrary& lib, const std::vector<HSTREAM>& streams, bool crossfade) {
+    for (HSTREAM s : streams)
+        lib.ChannelPlay(s, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const double cpu0 = ProcessSeconds();
+    const auto wall0 = std::chrono::steady_clock::now();
+    for (int step = 0; step < 150; ++step) {
+        if (crossfade && streams.size() == 2) {
+            lib.ChannelSetAttribute(streams[0], ATTRIB_VOL, 1.0f - step / 150.0f);
+            lib.ChannelSetAttribute(streams[1], ATTRIB_VOL, step / 150.0f);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    for (HSTREAM s : streams)
+        lib.ChannelStop(s);
+    return 100.0 * (ProcessSeconds() - cpu0) / wall;
+}
+
+}  // namespace
+
+int main() {
+    av_log_set_level(AV_LOG_QUIET);
+    const std::pair<const char*, const char*> formats[] = {{"b.mp3", "-c:a libmp3lame -b:a 128k"},
+                                                           {"b.mp2", "-c:a mp2 -b:a 192k"},
+                                                           {"b.wav", "-c:a pcm_s16le"},
+                                                           {"b.ogg", "-c:a libvorbis -q:a 4"},
+                                                           {"b.wma", "-c:a wmav2 -b:a 128k"},
+                                                           {"b.m4a", "-c:a aac -b:a 128k"},
+                                                           {"b.aac", "-c:a aac -b:a 128k -f adts"}};
+    double worst = 0;
+    for (const auto& [name, codec] : formats) {
+        const std::string path = Fixture(name, codec);
+        if (path.empty())
+            continue;
+        double bare = 1e9, engine = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            bare = std::min(bare, BareDecode(path));
+            engine = std::min(engine, EngineDecode(path));
+        }
+        std::printf("# %s: bare %.4f s, engine %.4f s\n", name, bare, engine);
+        worst = std::max(worst, engine / bare);
+    }
+    std::printf("engine_to_bare_decode_ratio: %.3f\n", worst);
+
+    auto lib = CreateAudioLibrary();
+    if (!lib->Init(0, 44100, 0, nullptr)) {
+        std::fprintf(stderr, "no output\n");
+        return 1;
+    }
+    const std::string mp3 = Fixture("b.mp3", "-c:a libmp3lame -b:a 128k");
+    const std::string ogg = Fixture("b.ogg", "-c:a libvorbis -q:a 4");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const double baseline = RssMb();
+    const HSTREAM a = lib->StreamCreateFile(false, mp3, 0, 0, 0);
+    std::printf("mp3_playback_core_percent: %.3f\n", PlaybackCorePercent(*lib, {a}, false));
+
+    const HSTREAM b = lib->StreamCreateFile(false, ogg, 0, 0, 0);
+    for (HSTREAM s : {a, b}) {
+        const HFX fx = lib->ChannelSetFX(s, FX_BFX_PEAKEQ, 0);
+        const float centres[] = {60, 170, 310, 600, 1000, 3000, 6000, 12000, 14000, 16000};
+        for (int band = 0; band < 10; ++band) {
+            BFX_PEAKEQ p;
+            p.lBand = band;
+            p.fBandwidth = 2.5f;
+            p.fCenter = centres[band];
+            p.fGain = float(band % 2 ? 6 : -6);
+            lib->FXSetParameters(fx, &p);
+        }
+    }
+    std::printf("crossfade_eq_core_percent: %.3f\n", PlaybackCorePercent(*lib, {a, b}, true));
+    std::printf("two_streams_rss_mb: %.3f\n", RssMb() - baseline);
+    lib->Free();
+    return 0;
+}
