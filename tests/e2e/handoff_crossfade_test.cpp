@@ -1,0 +1,68 @@
+// The player object on the real audio library, recorded by the SDL disk
+// driver: a hand-off while the player is paused crossfades the paused stream
+// with the handed file.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "audio/create_audio_library.h"
+#include "mainwindow/tavo_form.h"
+#include "skins/app_dir.h"
+#include "startup/tavo_application.h"
+#include "startup_test_support.h"
+#include "support/audio_fixtures.h"
+#include "tone_analysis.h"
+
+namespace tavo::testing {
+namespace {
+
+void Serve(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+TEST(HandOffCrossfade, PausedStreamFadesOutWhileTheHandedFileFadesIn) {
+    QTemporaryDir dir;
+    const QString recording = dir.filePath("out.raw");
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(recording));
+    EnsureWidgetApp();
+    const QString low = QString::fromStdString(MakeTone("xf_440.wav", 6, 440, 0.5, "-ac 2"));
+    const QString high = QString::fromStdString(MakeTone("xf_880.wav", 6, 880, 0.5, "-ac 2"));
+    ASSERT_FALSE(low.isEmpty());
+    ASSERT_FALSE(high.isEmpty());
+    {
+        RecordingMessages messages;
+        startup::TavoApplication app(audio::CreateAudioLibrary(), messages,
+                                     skins::AppDir(dir.path()), low);
+        ASSERT_EQ(app.Create(), std::nullopt);
+        app.Show();
+        Serve(2500);  // the fade-in to full volume takes 2 s
+        app.Transport().Pause();
+        app.MainWindow()->OpenHandedFile(" " + high);
+        Serve(2500);
+        EXPECT_TRUE(messages.boxes.empty());
+    }
+    QFile file(recording);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto samples = LeftChannel(file.readAll());
+    const auto lows = WindowsWith(samples, {440}, 0.1);
+    const auto highs = WindowsWith(samples, {880}, 0.1);
+    const auto both = WindowsWith(samples, {440, 880}, 0.05);
+    ASSERT_FALSE(lows.empty());
+    ASSERT_FALSE(highs.empty());
+    // The old tone fades from 98 % by 2 points every 20 ms (about 1 s) while
+    // the new one rises by 2 every 40 ms: several windows hold both.
+    EXPECT_GE(both.size(), 3u);
+    EXPECT_LT(lows.back(), highs.back());
+}
+
+}  // namespace
+}  // namespace tavo::testing

@@ -1,0 +1,157 @@
+// The real player binary, started twice as two processes.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include "player_process.h"
+#include "support/audio_fixtures.h"
+#include "tone_analysis.h"
+
+namespace tavo::testing {
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString Tone(const std::string& name, double freq, double seconds = 4) {
+    return QString::fromStdString(MakeTone(name, seconds, freq, 0.5, "-ac 2 -ar 44100"));
+}
+
+class PlayerProcessTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(QFile::exists(folder_.Binary())) << "no player binary in TAVO_BUILD_DIR";
+    }
+    std::vector<float> Recorded() const { return LeftChannel(ReadAll(folder_.Recording())); }
+    PlayerFolder folder_;
+};
+
+TEST_F(PlayerProcessTest, PlaysItsFirstArgument) {
+    const QString tone = Tone("e2e_440.wav", 440);
+    RunningPlayer player;
+    ASSERT_TRUE(player.Start(folder_, {tone}));
+    Listen(1500);
+    const auto samples = Recorded();
+    EXPECT_FALSE(WindowsWith(samples, {440}, 0.2).empty()) << "peak " << Peak(samples);
+    EXPECT_TRUE(WindowsWith(samples, {660}, 0.05).empty());
+}
+
+struct HandOff {
+    const char* name;
+    // Arguments of the second start; "@" stands for the test's file folder.
+    QStringList arguments;
+    bool plays;  // the first player plays the 660 Hz tone afterwards
+};
+
+class HandOffTest : public PlayerProcessTest, public ::testing::WithParamInterface<HandOff> {};
+
+TEST_P(HandOffTest, SecondStartReturnsAtOnceAndThePlayerActsOnItsText) {
+    // Files with a space in their names, beside two plain ones.
+    const QString dir = QString::fromStdString(FixtureDir()) + "/handoff dir";
+    QDir().mkpath(dir);
+    QFile::remove(dir + "/a b.wav");
+    QFile::copy(Tone("e2e_660.wav", 660), dir + "/a b.wav");
+    QFile::remove(dir + "/one.wav");
+    QFile::copy(Tone("e2e_660.wav", 660), dir + "/one.wav");
+    QStringList arguments;
+    for (QString argument : GetParam().arguments) {
+        arguments << argument.replace("@", dir);
+    }
+
+    RunningPlayer player;
+    ASSERT_TRUE(player.Start(folder_, {}));
+    const SecondStart second = RunSecondStart(folder_, arguments);
+    EXPECT_TRUE(second.finished);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_LT(second.elapsedMs, 5000);
+    EXPECT_FALSE(QFile::exists(folder_.Config())) << "config.ini was written";
+    Listen(1500);
+    EXPECT_TRUE(player.IsRunning());
+    const auto samples = Recorded();
+    ASSERT_GT(samples.size(), size_t(kRecordRate));
+    EXPECT_EQ(!WindowsWith(samples, {660}, 0.2).empty(), GetParam().plays)
+        << "peak " << Peak(samples);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HandOffTest,
+    ::testing::Values(HandOff{"OneFile", {"@/one.wav"}, true},
+                      HandOff{"QuotedPathWithSpace", {"@/a b.wav"}, true},
+                      HandOff{"UnquotedPathJoinedAgain", {"@/a", "b.wav"}, true},
+                      HandOff{"TwoExistingFilesJoined", {"@/one.wav", "@/a b.wav"}, false},
+                      HandOff{"Empty", {}, false}, HandOff{"MissingFile", {"@/none.wav"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerProcessTest, HandOffWhilePlayingStopsTheOldStreamWithoutAFade) {
+    const QString low = Tone("e2e_440_long.wav", 440, 8);
+    const QString high = Tone("e2e_880.wav", 880, 4);
+    RunningPlayer player;
+    ASSERT_TRUE(player.Start(folder_, {low}));
+    Listen(1000);
+    ASSERT_EQ(RunSecondStart(folder_, {high}).exitCode, 0);
+    Listen(1500);
+    const auto samples = Recorded();
+    const auto lows = WindowsWith(samples, {440}, 0.1);
+    const auto highs = WindowsWith(samples, {880}, 0.1);
+    ASSERT_FALSE(lows.empty());
+    ASSERT_FALSE(highs.empty());
+    // The old tone ends where the new one begins (one 100 ms window of slack).
+    EXPECT_LE(lows.back(), highs.front() + kRecordRate / 10);
+    EXPECT_TRUE(WindowsWith(samples, {440, 880}, 0.1).size() <= 1u);
+}
+
+TEST_F(PlayerProcessTest, SimultaneousStartsEndWithOneRunningPlayer) {
+    constexpr int kStarts = 4;
+    std::vector<std::unique_ptr<QProcess>> starts;
+    for (int i = 0; i < kStarts; ++i) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(folder_.Environment(false));
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        starts.push_back(std::move(process));
+    }
+    for (auto& process : starts) {
+        process->start(folder_.Binary(), {});
+    }
+    for (auto& process : starts) {
+        ASSERT_TRUE(process->waitForStarted(5000));
+    }
+    Listen(4000);
+    int running = 0;
+    for (auto& process : starts) {
+        if (!process->waitForFinished(1)) {
+            ++running;
+        } else {
+            EXPECT_EQ(process->exitCode(), 0);
+        }
+    }
+    EXPECT_EQ(running, 1);
+    for (auto& process : starts) {
+        process->kill();
+        process->waitForFinished(5000);
+    }
+}
+
+TEST_F(PlayerProcessTest, StaleSocketOfAKilledPlayerIsReplaced) {
+    {
+        RunningPlayer killed;
+        ASSERT_TRUE(killed.Start(folder_, {}));
+    }  // killed with SIGKILL: its socket file stays behind
+    ASSERT_TRUE(QFile::exists(folder_.Runtime() + "/TTavoForm"));
+    RunningPlayer player;
+    ASSERT_TRUE(player.Start(folder_, {}));
+    EXPECT_TRUE(player.IsRunning());
+    EXPECT_EQ(RunSecondStart(folder_, {}).exitCode, 0);
+}
+
+}  // namespace
+}  // namespace tavo::testing
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
