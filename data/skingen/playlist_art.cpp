@@ -76,7 +76,7 @@ void TitleRidges(ArtPainter& art, const Palette& p, int x0, int x1) {
     art.Ridges(x0, x1, 7, p);
 }
 
-void RowBackground(ArtPainter& art, const Palette& p, QColor top, QColor bottom, QColor mark) {
+void RowBackground(ArtPainter& art, QColor top, QColor bottom, QColor mark) {
     const QRect all = art.Image().rect();
     art.VGradient(all, top, bottom);
     art.HLine(0, all.right(), 0, top.lighter(125));
@@ -84,7 +84,6 @@ void RowBackground(ArtPainter& art, const Palette& p, QColor top, QColor bottom,
     art.Fill(QRect(0, 1, 2, all.height() - 2), mark);
     art.VLine(all.right(), 0, all.bottom(), bottom.darker(140));
     art.VLine(all.right() - 1, 1, all.bottom() - 1, Mix(top, bottom, 0.5).lighter(110));
-    (void)p;
 }
 
 // A row icon stands at the row's left edge over the row's own background, so
@@ -218,14 +217,14 @@ QImage PlaylistArt::ScrollThumb(const Palette& p, bool held) {
 QImage PlaylistArt::PlayingRow(const Palette& p) {
     QImage image = Blank(CutBitmapSize("item.bmp"), p.PlayingBottom);
     ArtPainter art(image);
-    RowBackground(art, p, p.PlayingTop, p.PlayingBottom, p.PlayingMark);
+    RowBackground(art, p.PlayingTop, p.PlayingBottom, p.PlayingMark);
     return image;
 }
 
 QImage PlaylistArt::SelectedRow(const Palette& p) {
     QImage image = Blank(CutBitmapSize("itemselect.bmp"), p.SelectedBottom);
     ArtPainter art(image);
-    RowBackground(art, p, p.SelectedTop, p.SelectedBottom, p.SelectedTop.lighter(115));
+    RowBackground(art, p.SelectedTop, p.SelectedBottom, p.SelectedTop.lighter(115));
     return image;
 }
 
