@@ -23,7 +23,10 @@ using testing::AppFolder;
 
 // The three skinned windows at their designed places and the play state.
 struct Windows {
-    Windows() { testing::EnsureWidgetApp(); }
+    // First member: the widgets below need the application object.
+    struct App {
+        App() { testing::EnsureWidgetApp(); }
+    } app;
     testing::RecordingAudioLibrary audio;
     playlist::TrackList tracks{audio};
     engine::StreamPlayer player{audio};
