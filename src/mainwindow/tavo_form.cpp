@@ -76,7 +76,7 @@ void TTavoForm::FormShow() {
 
 bool TTavoForm::event(QEvent* event) {
     if (event->type() == engine::TrackEndEvent::EventType) {
-        context_.transport.WMTrackEnd();
+        context_.transport.HandleTrackEnd(static_cast<const engine::TrackEndEvent&>(*event));
         return true;
     }
     return QWidget::event(event);

@@ -202,6 +202,16 @@ TEST_F(OpenHandedFileTest, TrackEndEventAdvancesToTheNextLine) {
     EXPECT_EQ(audio_->stream(app.Player().CurrentStream)->file, second_.toStdString());
 }
 
+TEST_F(OpenHandedFileTest, EndOfAnOlderStreamDoesNotAdvance) {
+    TavoApplication& app = Running();
+    app.Transport().CurrentTrack = 0;
+    const auto current = app.Player().CurrentStream;
+    QCoreApplication::postEvent(app.MainWindow(), new engine::TrackEndEvent(current + 100));
+    QCoreApplication::sendPostedEvents(app.MainWindow(), engine::TrackEndEvent::EventType);
+    EXPECT_EQ(app.Transport().CurrentTrack, 0);
+    EXPECT_EQ(app.Player().CurrentStream, current);
+}
+
 TEST_F(PlayerTest, CloseSavesTheSettings) {
     TavoApplication& app = Make();
     ASSERT_EQ(app.Create(), std::nullopt);
