@@ -76,7 +76,8 @@ QImage ButtonArt::TitleBar(const Palette& p) {
         EmbossedGlyph(art, b.Name, normal.left() + 4, normal.top() + 4, p.Glyph, p.GlyphShadow);
         const QRect pressed = Face(b.Pressed, b.Width, b.Height);
         art.PressedFace(pressed, p);
-        Glyph(art, b.Name, pressed.left() + 5, pressed.top() + 5, p.Accent);
+        // No room for a shadow on a 9 x 9 face.
+        Glyph(art, b.Name, pressed.left() + 5, pressed.top() + 5, p.AccentGlyph);
     }
     return image;
 }
@@ -92,7 +93,7 @@ QImage ButtonArt::TransportButtons(const Palette& p) {
         const int faceHeight = b.Released.Height();
         const QRect normal = Face(b.Normal, b.Width, faceHeight);
         art.RaisedFace(normal, p);
-        const QColor glyph = b.Name == "PlayBtn" ? p.Accent : p.Glyph;
+        const QColor glyph = b.Name == "PlayBtn" ? p.AccentGlyph : p.Glyph;
         EmbossedGlyph(art, b.Name, normal.left() + b.Width / 2, normal.top() + faceHeight / 2 - 1,
                       glyph, p.GlyphShadow);
 
@@ -102,8 +103,8 @@ QImage ButtonArt::TransportButtons(const Palette& p) {
         art.HLine(pressed.left() + 1, pressed.right() - 1, pressed.top() + 1, p.Shadow);
         art.VLine(pressed.left() + 1, pressed.top() + 1, pressed.bottom() - 1, p.Shadow);
         art.HLine(pressed.left() + 1, pressed.right() - 1, pressed.bottom() - 1, p.PressedBottom);
-        Glyph(art, b.Name, pressed.left() + b.Width / 2 + 1, pressed.top() + pressed.height() / 2,
-              p.Accent);
+        EmbossedGlyph(art, b.Name, pressed.left() + b.Width / 2 + 1,
+                      pressed.top() + pressed.height() / 2, p.AccentGlyph, p.GlyphShadow);
     }
     return image;
 }
@@ -127,10 +128,8 @@ QImage ButtonArt::ShuffleRepeat(const Palette& p) {
             art.Outline(led.adjusted(-1, -1, 1, 1), p.Outline);
             const int centre = face.left() + 17 + shift;
             const int textY = face.top() + 5 + shift;
-            if (!on) {
-                art.TextCentred(centre + 1, textY + 1, label, p.GlyphShadow);
-            }
-            art.TextCentred(centre, textY, label, on ? p.Accent : p.Glyph);
+            art.TextCentred(centre + 1, textY + 1, label, p.GlyphShadow);
+            art.TextCentred(centre, textY, label, on ? p.AccentGlyph : p.Glyph);
         }
     }
     return image;

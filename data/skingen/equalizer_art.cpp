@@ -38,7 +38,7 @@ void OnOffPicture(ArtPainter& art, const Palette& p, const QRect& r, bool hover,
     art.Fill(led, lit ? p.Accent : p.LedOff);
     art.Outline(led.adjusted(-1, -1, 1, 1), p.Outline);
     art.Text(r.left() + 10, r.top() + 4, QStringLiteral("EQ"), p.GlyphShadow);
-    art.Text(r.left() + 9, r.top() + 3, QStringLiteral("EQ"), lit ? p.Accent : p.Glyph);
+    art.Text(r.left() + 9, r.top() + 3, QStringLiteral("EQ"), lit ? p.AccentGlyph : p.Glyph);
 }
 
 void BandTrack(ArtPainter& art, const Palette& p, const QRect& r, const QImage& body) {
@@ -100,7 +100,7 @@ QImage EqualizerArt::Main(const Palette& p) {
         art.TextCentred(kBandLeft + kBandStep * band + 7, kBandTop + 66,
                         QString::fromLatin1(kBandLabels[band]), p.Label);
     }
-    art.EmbossedText(13, 104, QStringLiteral("TAVO"), p.Accent, p.GlyphShadow);
+    art.EmbossedText(13, 104, QStringLiteral("TAVO"), p.AccentGlyph, p.GlyphShadow);
 
     // The pieces the window cuts out below its background.
     const auto& onOff = SkinCatalogue::EqOnOffButton;

@@ -110,7 +110,7 @@ QImage MainWindowArt::Main(const Palette& p) {
     // Labels and the volume wedge's caption.
     art.EmbossedText(kVolume.left() - 17, kVolume.top() + 4, QStringLiteral("VOL"), p.Label,
                      p.GlyphShadow);
-    art.EmbossedText(247, 94, QStringLiteral("TAVO"), p.Accent, p.GlyphShadow);
+    art.EmbossedText(247, 94, QStringLiteral("TAVO"), p.AccentGlyph, p.GlyphShadow);
     // Engraved line between the seek bar and the button row.
     art.HLine(8, 266, 86, p.Shadow);
     art.HLine(8, 266, 87, p.Highlight);

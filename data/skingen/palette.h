@@ -33,8 +33,12 @@ struct Palette {
     QColor PressedBottom;
     QColor Glyph;
     QColor GlyphShadow;
-    QColor Accent;  // play glyph, lit LEDs, held thumbs
+    QColor Accent;  // lit LEDs, held thumbs, analyser bars
     QColor AccentDark;
+    // The accent as glyph and label colour on faces and the body: lit labels,
+    // the play symbol, pressed symbols and the logo. Dark enough to read on
+    // the pressed face of a light skin.
+    QColor AccentGlyph;
     QColor LedOff;
 
     // Labels engraved on the body, and the recessed tracks of sliders.

@@ -169,8 +169,8 @@ QImage PlaylistArt::Frame(const Palette& p) {
     art.VLine(bottomLeft.left() + 24, bottomLeft.top(), bottomLeft.top(), p.Highlight);
     art.HLine(bottomFiller.left(), bottomFiller.right(), bottomFiller.top(), p.Highlight);
     art.HLine(bottomRight.left(), bottomRight.right() - 24, bottomRight.top(), p.Highlight);
-    art.EmbossedText(bottomLeft.left() + 8, bottomLeft.top() + 16, QStringLiteral("TAVO"), p.Accent,
-                     p.GlyphShadow);
+    art.EmbossedText(bottomLeft.left() + 8, bottomLeft.top() + 16, QStringLiteral("TAVO"),
+                     p.AccentGlyph, p.GlyphShadow);
     art.EmbossedText(bottomLeft.left() + 30, bottomLeft.top() + 16,
                      QStringLiteral("DROP FILES HERE"), p.Label, p.GlyphShadow);
     const int gx = bottomRight.right() - 3;
