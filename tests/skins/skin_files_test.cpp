@@ -11,11 +11,19 @@ namespace {
 
 using testing::SkinFolderFixture;
 
+// The check order of the 22 files.
+constexpr std::string_view kCheckOrder[] = {
+    "top.bmp",     "main.bmp",       "spectr.bmp",     "titlebar.bmp",   "cbuttons.bmp",
+    "eqmain.bmp",  "scrollbar1.bmp", "scrollbar2.bmp", "scrollbar3.bmp", "volume1.bmp",
+    "volume2.bmp", "volume3.bmp",    "posbar1.bmp",    "posbar2.bmp",    "posbar3.bmp",
+    "song.bmp",    "song1.bmp",      "song2.bmp",      "pledit.bmp",     "shufrep.bmp",
+    "item.bmp",    "itemselect.bmp"};
+
 TEST(SkinFilesTest, ListsTheTwentyTwoFilesInCheckOrder) {
-    EXPECT_EQ(kSkinFiles.front(), "top.bmp");
-    EXPECT_EQ(kSkinFiles[4], "cbuttons.bmp");
-    EXPECT_EQ(kSkinFiles[18], "pledit.bmp");
-    EXPECT_EQ(kSkinFiles.back(), "itemselect.bmp");
+    ASSERT_EQ(kSkinFiles.size(), std::size(kCheckOrder));
+    for (size_t i = 0; i < kSkinFiles.size(); ++i) {
+        EXPECT_EQ(kSkinFiles[i], kCheckOrder[i]) << i;
+    }
 }
 
 class SkinFilesMissingTest : public ::testing::TestWithParam<std::string_view> {};
@@ -26,8 +34,7 @@ TEST_P(SkinFilesMissingTest, OneMissingFileFails) {
         << GetParam();
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SkinFilesMissingTest,
-                         ::testing::Values("itemselect.bmp", "top.bmp", "pledit.bmp"));
+INSTANTIATE_TEST_SUITE_P(Files, SkinFilesMissingTest, ::testing::ValuesIn(kCheckOrder));
 
 TEST(SkinFilesTest, CompleteFolderWithoutSkinIniPasses) {
     SkinFolderFixture fixture;
