@@ -22,6 +22,8 @@ constexpr int64_t kPrerollFrames = 8192;
 // AAC-LC encoders prime raw ADTS streams with one frame of delay, and ADTS has
 // no field that says so.
 constexpr int64_t kAdtsPriming = 1024;
+// Decoded frames held at once: more than any decoder gives from one packet.
+constexpr size_t kPendingFrames = 16384;
 
 uint32_t CodecTypeOf(AVCodecID id, const char* container) {
     switch (id) {
@@ -50,6 +52,25 @@ uint32_t CodecTypeOf(AVCodecID id, const char* container) {
     return CTYPE_STREAM_OTHER;
 }
 
+// Whether the container's header alone gives everything the decoder and the
+// stream's description need. Raw elementary streams (MPEG audio, ADTS) and
+// less common codecs are probed by reading their first packets instead.
+bool HeaderDescribes(const AVCodecParameters& par) {
+    if (par.sample_rate <= 0 || par.ch_layout.nb_channels <= 0)
+        return false;
+    switch (par.codec_id) {
+        case AV_CODEC_ID_VORBIS:
+        case AV_CODEC_ID_WMAV1:
+        case AV_CODEC_ID_WMAV2:
+        case AV_CODEC_ID_AAC:
+            return true;
+        default:
+            break;
+    }
+    const AVCodecDescriptor* d = avcodec_descriptor_get(par.codec_id);
+    return d && std::strncmp(d->name, "pcm_", 4) == 0;
+}
+
 bool IsRawElementaryStream(const char* name) {
     return std::strcmp(name, "mp3") == 0 || std::strcmp(name, "aac") == 0;
 }
@@ -57,48 +78,60 @@ bool IsRawElementaryStream(const char* name) {
 }  // namespace
 
 std::unique_ptr<DecoderFfmpeg> DecoderFfmpeg::Open(const std::string& path) {
-    std::unique_ptr<DecoderFfmpeg> d(new DecoderFfmpeg());
-    d->path_ = path;
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec || size == 0)
         return nullptr;
-    d->fileSize_ = int64_t(size);
-    if (!d->OpenContexts())
-        return nullptr;
-    d->countPackets_ = IsRawElementaryStream(d->format_->iformat->name);
-    if (!d->ScanLength())
-        return nullptr;
-    // The first decoded frame fixes position 0 (its timestamp already has the
-    // encoder priming skipped by the decoder).
-    d->haveClock_ = false;
-    d->originFrames_ = 0;
-    d->position_ = INT64_MIN / 2;  // keep everything until the origin is known
-    while (d->pendingCount_ == 0) {
-        if (!d->DecodeMore())
-            return nullptr;
+    // Trust the container's header first; only when that does not decode is
+    // the file probed by reading packets ahead.
+    for (bool probe : {false, true}) {
+        std::unique_ptr<DecoderFfmpeg> d(new DecoderFfmpeg());
+        d->path_ = path;
+        d->fileSize_ = int64_t(size);
+        if (d->Load(probe))
+            return d;
+        if (d->probed_)
+            break;
     }
-    const int64_t firstTimestamp = d->nextDecoded_ - int64_t(d->pendingCount_);
-    d->originFrames_ = firstTimestamp;
-    d->position_ = 0;
-    if (d->ctype_ == CTYPE_STREAM_WMA && d->length_ > int64_t(d->pendingCount_)) {
-        // The WMA decoder gives one frame less than the header's play time:
-        // the last packet only completes the overlap of the one before.
-        d->length_ -= int64_t(d->pendingCount_);
-    }
-    if (d->ctype_ == CTYPE_STREAM_AAC && d->length_ > kAdtsPriming) {
-        // Drop the priming frame of raw AAC ourselves.
-        d->originFrames_ += kAdtsPriming;
-        d->length_ -= kAdtsPriming;
-        const size_t drop = std::min<size_t>(d->pendingCount_, kAdtsPriming);
-        d->pendingStart_ += drop;
-        d->pendingCount_ -= drop;
-    }
-    d->nextDecoded_ -= d->originFrames_;
-    return d;
+    return nullptr;
 }
 
-bool DecoderFfmpeg::OpenContexts() {
+bool DecoderFfmpeg::Load(bool probe) {
+    if (!OpenContexts(probe))
+        return false;
+    countPackets_ = IsRawElementaryStream(format_->iformat->name);
+    if (!ScanLength())
+        return false;
+    // The first decoded frame fixes position 0 (its timestamp already has the
+    // encoder priming skipped by the decoder).
+    haveClock_ = false;
+    originFrames_ = 0;
+    position_ = INT64_MIN / 2;  // keep everything until the origin is known
+    while (pendingCount_ == 0) {
+        if (!DecodeMore() || shapeChanged_)
+            return false;
+    }
+    const int64_t firstTimestamp = nextDecoded_ - int64_t(pendingCount_);
+    originFrames_ = firstTimestamp;
+    position_ = 0;
+    if (ctype_ == CTYPE_STREAM_WMA && length_ > int64_t(pendingCount_)) {
+        // The WMA decoder gives one frame less than the header's play time:
+        // the last packet only completes the overlap of the one before.
+        length_ -= int64_t(pendingCount_);
+    }
+    if (ctype_ == CTYPE_STREAM_AAC && length_ > kAdtsPriming) {
+        // Drop the priming frame of raw AAC ourselves.
+        originFrames_ += kAdtsPriming;
+        length_ -= kAdtsPriming;
+        const size_t drop = std::min<size_t>(pendingCount_, kAdtsPriming);
+        pendingStart_ += drop;
+        pendingCount_ -= drop;
+    }
+    nextDecoded_ -= originFrames_;
+    return true;
+}
+
+bool DecoderFfmpeg::OpenContexts(bool probe) {
     codec_.reset();
     resampler_.reset();
     format_.reset();
@@ -106,8 +139,17 @@ bool DecoderFfmpeg::OpenContexts() {
     if (avformat_open_input(&raw, path_.c_str(), nullptr, nullptr) < 0)
         return false;
     format_.reset(raw);
-    if (avformat_find_stream_info(raw, nullptr) < 0)
+    const int guess = av_find_best_stream(raw, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    probed_ = probe || guess < 0 || !HeaderDescribes(*raw->streams[guess]->codecpar);
+    if (probed_ && avformat_find_stream_info(raw, nullptr) < 0)
         return false;
+    if (!probed_) {
+        // The header named the codec. Some demuxers still look at the first
+        // packets for another codec inside (a WAV file's PCM is checked for
+        // S/PDIF-wrapped data) up to the probe size, five megabytes unless
+        // told otherwise; one packet is enough to tell.
+        raw->probesize = 32;
+    }
     const AVCodec* codec = nullptr;
     streamIndex_ = av_find_best_stream(raw, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (streamIndex_ < 0 || !codec)
@@ -118,6 +160,9 @@ bool DecoderFfmpeg::OpenContexts() {
     }
     AVStream* stream = raw->streams[streamIndex_];
     timeBase_ = stream->time_base;
+    params_.reset(avcodec_parameters_alloc());
+    if (!params_ || avcodec_parameters_copy(params_.get(), stream->codecpar) < 0)
+        return false;
     codec_.reset(avcodec_alloc_context3(codec));
     if (!codec_ || avcodec_parameters_to_context(codec_.get(), stream->codecpar) < 0)
         return false;
@@ -149,13 +194,37 @@ bool DecoderFfmpeg::OpenContexts() {
         frame_.reset(av_frame_alloc());
     if (!packet_ || !frame_)
         return false;
-    if (pending_.empty())
-        pending_.resize(size_t(16384) * size_t(channels_));
+    ResetReading();
+    return true;
+}
+
+bool DecoderFfmpeg::ReopenDemuxer() {
+    const AVInputFormat* known = format_->iformat;
+    format_.reset();
+    AVFormatContext* raw = nullptr;
+    if (avformat_open_input(&raw, path_.c_str(), known, nullptr) < 0)
+        return false;
+    format_.reset(raw);
+    if (streamIndex_ >= int(raw->nb_streams))
+        return false;
+    // What probing found the first time (a raw stream's rate, frame size and
+    // exact codec) times the packets the same way again.
+    if (avcodec_parameters_copy(raw->streams[streamIndex_]->codecpar, params_.get()) < 0)
+        return false;
+    for (unsigned i = 0; i < raw->nb_streams; ++i) {
+        if (int(i) != streamIndex_)
+            raw->streams[i]->discard = AVDISCARD_ALL;
+    }
+    avcodec_flush_buffers(codec_.get());
+    ResetReading();
+    return true;
+}
+
+void DecoderFfmpeg::ResetReading() {
     pendingStart_ = pendingCount_ = 0;
     packetClock_ = 0;
     drained_ = inputDone_ = false;
     haveClock_ = false;
-    return true;
 }
 
 bool DecoderFfmpeg::ScanLength() {
@@ -175,6 +244,8 @@ bool DecoderFfmpeg::ScanLength() {
     while (av_read_frame(format_.get(), packet_.get()) >= 0) {
         if (packet_->stream_index == streamIndex_) {
             total += packet_->duration;
+            if (packet_->duration > 0)
+                packetDuration_ = packet_->duration;
             if (packet_->pts != AV_NOPTS_VALUE) {
                 if (first == AV_NOPTS_VALUE)
                     first = packet_->pts;
@@ -196,7 +267,7 @@ bool DecoderFfmpeg::ScanLength() {
     if (!countPackets_ && total == 0 && first != AV_NOPTS_VALUE)
         total = last - first;
     length_ = PtsToFrames(total) - skipped;
-    if (!OpenContexts())
+    if (!ReopenDemuxer())
         return false;
     return length_ > 0;
 }
@@ -238,7 +309,9 @@ bool DecoderFfmpeg::DecodeMore() {
         }
         if (countPackets_) {
             packet_->pts = packet_->dts = packetClock_;
-            packetClock_ += packet_->duration;
+            // A demuxer opened again without probing may leave durations out;
+            // the packets of these streams all last as long.
+            packetClock_ += packet_->duration > 0 ? packet_->duration : packetDuration_;
             if (PtsToFrames(packetClock_) - originFrames_ <= skipBefore_) {
                 av_packet_unref(packet_.get());
                 continue;
@@ -254,9 +327,13 @@ bool DecoderFfmpeg::DecodeMore() {
 
 void DecoderFfmpeg::Append(const AVFrame& frame) {
     const int n = frame.nb_samples;
-    if (n <= 0 || frame.format != inputFormat_ || frame.ch_layout.nb_channels != channels_ ||
-        frame.sample_rate != rate_)
+    if (n <= 0)
+        return;
+    if (frame.format != inputFormat_ || frame.ch_layout.nb_channels != channels_ ||
+        frame.sample_rate != rate_) {
+        shapeChanged_ = true;
         return;  // a frame whose shape changed mid-stream is not played
+    }
     if (!haveClock_) {
         const int64_t pts =
             frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : frame.pts;
@@ -268,15 +345,15 @@ void DecoderFfmpeg::Append(const AVFrame& frame) {
     nextDecoded_ += n;
     if (pendingCount_ == 0)
         pendingStart_ = 0;
-    const size_t need = (pendingStart_ + pendingCount_ + size_t(n)) * size_t(channels_);
-    if (need > pending_.size()) {
-        std::memmove(pending_.data(), pending_.data() + pendingStart_ * channels_,
-                     pendingCount_ * channels_ * sizeof(float));
+    if (pendingStart_ + pendingCount_ + size_t(n) > pendingCapacity_) {
+        if (pendingCount_ > 0)
+            std::memmove(pending_.get(), pending_.get() + pendingStart_ * channels_,
+                         pendingCount_ * channels_ * sizeof(float));
         pendingStart_ = 0;
-        if ((pendingCount_ + size_t(n)) * size_t(channels_) > pending_.size())
-            pending_.resize((pendingCount_ + size_t(n)) * size_t(channels_));
+        if (pendingCount_ + size_t(n) > pendingCapacity_)
+            GrowPending(pendingCount_ + size_t(n));
     }
-    float* dst = pending_.data() + (pendingStart_ + pendingCount_) * channels_;
+    float* dst = pending_.get() + (pendingStart_ + pendingCount_) * channels_;
     uint8_t* out[1] = {reinterpret_cast<uint8_t*>(dst)};
     const int got =
         swr_convert(resampler_.get(), out, n, const_cast<const uint8_t**>(frame.extended_data), n);
@@ -295,6 +372,19 @@ void DecoderFfmpeg::Append(const AVFrame& frame) {
     pendingCount_ += size_t(keepTo - keepFrom);
 }
 
+void DecoderFfmpeg::GrowPending(size_t frames) {
+    // Room for the largest frames decoders give at once, so that playback
+    // does not grow the buffer; its contents are never read before written.
+    frames = std::max(frames, kPendingFrames);
+    auto grown = std::make_unique_for_overwrite<float[]>(frames * size_t(channels_));
+    if (pendingCount_ > 0)
+        std::memcpy(grown.get(), pending_.get() + pendingStart_ * channels_,
+                    pendingCount_ * channels_ * sizeof(float));
+    pending_ = std::move(grown);
+    pendingCapacity_ = frames;
+    pendingStart_ = 0;
+}
+
 int DecoderFfmpeg::Read(float* out, int frames) {
     int done = 0;
     while (done < frames) {
@@ -304,7 +394,7 @@ int DecoderFfmpeg::Read(float* out, int frames) {
             continue;
         }
         const size_t take = std::min<size_t>(pendingCount_, size_t(frames - done));
-        std::memcpy(out + size_t(done) * channels_, pending_.data() + pendingStart_ * channels_,
+        std::memcpy(out + size_t(done) * channels_, pending_.get() + pendingStart_ * channels_,
                     take * channels_ * sizeof(float));
         pendingStart_ += take;
         pendingCount_ -= take;
@@ -317,10 +407,7 @@ int DecoderFfmpeg::Read(float* out, int frames) {
 }
 
 bool DecoderFfmpeg::Restart() {
-    if (!OpenContexts())
-        return false;
-    haveClock_ = false;
-    return true;
+    return ReopenDemuxer();
 }
 
 bool DecoderFfmpeg::Seek(int64_t frame) {

@@ -38,7 +38,15 @@ class DecoderFfmpeg {
 
   private:
     DecoderFfmpeg() = default;
-    bool OpenContexts();
+    // Opens the demuxer and the decoder. With `probe` false the container's
+    // header alone describes the stream (no packets are read ahead).
+    bool Load(bool probe);
+    bool OpenContexts(bool probe);
+    // Opens the demuxer again at the file's start, keeping the decoder (its
+    // buffers flushed) and the format found the first time.
+    bool ReopenDemuxer();
+    void ResetReading();
+    void GrowPending(size_t frames);
     bool ScanLength();
     bool DecodeMore();
     void Append(const AVFrame& frame);
@@ -49,6 +57,7 @@ class DecoderFfmpeg {
     std::string path_;
     FormatContextPtr format_;
     CodecContextPtr codec_;
+    CodecParametersPtr params_;  // the stream's description when opened
     ResamplerPtr resampler_;
     PacketPtr packet_;
     FramePtr frame_;
@@ -65,7 +74,8 @@ class DecoderFfmpeg {
     // after a seek, so their packets are stamped by counting durations.
     bool countPackets_ = false;
     int64_t packetClock_ = 0;
-    int64_t originFrames_ = 0;  // timestamp, in frames, of position 0
+    int64_t packetDuration_ = 0;  // of one packet, as the length scan found it
+    int64_t originFrames_ = 0;    // timestamp, in frames, of position 0
     int64_t length_ = 0;
     int64_t position_ = 0;            // frame index of the next frame Read returns
     int64_t nextDecoded_ = 0;         // frame index of the next decoded frame
@@ -74,9 +84,12 @@ class DecoderFfmpeg {
     int64_t skipBefore_ = INT64_MIN;  // packets wholly before this are not decoded
     bool drained_ = false;
     bool inputDone_ = false;
+    bool shapeChanged_ = false;  // a decoded frame differed from the stream's shape
+    bool probed_ = false;        // packets were read ahead to describe the stream
 
-    std::vector<float> pending_;  // decoded frames not yet returned
-    size_t pendingStart_ = 0;     // in frames
+    std::unique_ptr<float[]> pending_;  // decoded frames not yet returned
+    size_t pendingCapacity_ = 0;        // in frames
+    size_t pendingStart_ = 0;           // in frames
     size_t pendingCount_ = 0;
 };
 

@@ -6,7 +6,13 @@
 namespace tavo::audio {
 
 SampleHistory::SampleHistory(int channels, int64_t frames)
-    : channels_(channels), capacity_(frames), data_(size_t(frames) * size_t(channels)) {}
+    : channels_(channels), capacity_(frames) {}
+
+void SampleHistory::Allocate() {
+    // Only frames appended since are ever read, so the memory is not cleared.
+    if (!data_)
+        data_ = std::make_unique_for_overwrite<float[]>(size_t(capacity_) * size_t(channels_));
+}
 
 void SampleHistory::Reset(int64_t position) {
     end_ = position;
@@ -14,6 +20,10 @@ void SampleHistory::Reset(int64_t position) {
 }
 
 void SampleHistory::Append(const float* frames, int64_t count) {
+    if (!data_) {
+        end_ += count;  // nothing is kept before Allocate
+        return;
+    }
     if (count > capacity_) {
         frames += (count - capacity_) * channels_;
         end_ += count - capacity_;

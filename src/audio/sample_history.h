@@ -4,13 +4,18 @@
 // heard position, which trails the decoder by the output latency.
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace tavo::audio {
 
 class SampleHistory {
   public:
+    // Nothing is allocated until Allocate, so that an idle stream is small.
     SampleHistory(int channels, int64_t frames);
+
+    // Makes room for the frames; called before the first Append, outside the
+    // mixing loop.
+    void Allocate();
 
     // Forgets everything; the next frame appended is stream frame `position`.
     void Reset(int64_t position);
@@ -23,7 +28,7 @@ class SampleHistory {
   private:
     int channels_;
     int64_t capacity_;
-    std::vector<float> data_;
+    std::unique_ptr<float[]> data_;
     int64_t end_ = 0;
     int64_t kept_ = 0;
 };

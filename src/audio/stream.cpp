@@ -89,6 +89,7 @@ bool Stream::Play(bool restart) {
         return true;
     if (seekPending_)
         MoveToLocked(lock, anchor_);
+    history_.Allocate();
     timeline_.Reset(anchor_);
     playing_ = true;
     freshStart_ = true;
@@ -210,7 +211,9 @@ DWORD Stream::Data(int64_t heard, void* buffer, DWORD length) {
         std::vector<float> frames(size_t(n) * channels_);
         position = std::max<int64_t>(0, std::min(position, history_.End() - n));
         history_.Copy(position, n, frames.data());
-        analyzer_.Compute(frames.data(), channels_, static_cast<float*>(buffer));
+        if (!analyzer_)
+            analyzer_ = std::make_unique<dsp::SpectrumAnalyzer>();
+        analyzer_->Compute(frames.data(), channels_, static_cast<float*>(buffer));
         return dsp::SpectrumAnalyzer::kBins * sizeof(float);
     }
     if (length & 0x80000000u)

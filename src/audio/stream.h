@@ -106,7 +106,7 @@ class Stream {
     SampleHistory history_;
     dsp::VolumeRamp volume_;
     dsp::PeakMeter meter_;
-    dsp::SpectrumAnalyzer analyzer_;
+    std::unique_ptr<dsp::SpectrumAnalyzer> analyzer_;  // made on the first transform
     ResamplerPtr resampler_;  // only when the file's rate differs from the mixer's
     int outputRate_;
     std::vector<float> source_;     // decoded frames of one block
