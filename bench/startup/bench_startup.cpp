@@ -106,6 +106,10 @@ int main() {
         fs::copy(fs::path(TAVO_BUILD_DIR) / "Skins", work / "app" / "Skins",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
+    if (fs::exists(fs::path(TAVO_BUILD_DIR) / "config.ini")) {
+        fs::copy_file(fs::path(TAVO_BUILD_DIR) / "config.ini", work / "app" / "config.ini",
+                      fs::copy_options::overwrite_existing);
+    }
     std::vector<double> paints, handOffs;
     Measure(binary, work);  // warms the file cache
     for (int i = 0; i < 7; ++i) {

@@ -1,7 +1,6 @@
 #include "startup/guarded_application.h"
 
 #include <QMessageBox>
-#include <exception>
 
 namespace tavo::startup {
 
@@ -11,9 +10,13 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        QMessageBox::critical(nullptr, applicationDisplayName(), QString::fromUtf8(error.what()));
+        Report(error);
     }
     return false;
+}
+
+void GuardedApplication::Report(const std::exception& error) {
+    QMessageBox::critical(nullptr, applicationDisplayName(), QString::fromUtf8(error.what()));
 }
 
 }  // namespace tavo::startup

@@ -4,6 +4,7 @@
 // action it interrupted stops and the player goes on.
 
 #include <QApplication>
+#include <exception>
 
 namespace tavo::startup {
 
@@ -13,6 +14,10 @@ class GuardedApplication : public QApplication {
     GuardedApplication(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // The error box of an exception nobody handled: no owner window, the
+    // application title as caption, the error icon.
+    static void Report(const std::exception& error);
 };
 
 }  // namespace tavo::startup

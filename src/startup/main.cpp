@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QList>
 #include <cstdio>
+#include <exception>
 #include <optional>
 
 #include "audio/create_audio_library.h"
@@ -54,6 +55,9 @@ int main(int argc, char** argv) {
                            "hand-off"));
     }
 
+    // The audio output's library would otherwise catch SIGINT and SIGTERM for
+    // an event queue the player never reads, and `kill` would not end it.
+    qputenv("SDL_NO_SIGNAL_HANDLERS", "1");
     tavo::startup::GuardedApplication app(argc, argv);
     tavo::startup::FirstPaintMarker::InstallIfAsked(&app);
     QGuiApplication::setApplicationDisplayName(QString::fromUtf8(tavo::startup::kApplicationTitle));
@@ -67,8 +71,15 @@ int main(int argc, char** argv) {
     const QString firstArgument = arguments.isEmpty() ? QString() : QFile::decodeName(arguments[0]);
     tavo::startup::TavoApplication player(tavo::audio::CreateAudioLibrary(), messages,
                                           tavo::skins::AppDir::OfRunningProgram(), firstArgument);
-    if (const auto status = player.Create()) {
-        return *status;
+    // An error raised while the windows are built is the start-up's end: it is
+    // reported like any unhandled error, and the process stops.
+    try {
+        if (const auto status = player.Create()) {
+            return *status;
+        }
+    } catch (const std::exception& error) {
+        tavo::startup::GuardedApplication::Report(error);
+        return 1;
     }
     if (channel) {
         channel->Server()->SetHandler([&player](const QByteArray& text) {

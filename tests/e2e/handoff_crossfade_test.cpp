@@ -20,12 +20,27 @@
 namespace tavo::testing {
 namespace {
 
-void Serve(int ms) {
+std::vector<float> Recorded(const QString& recording) {
+    QFile file(recording);
+    return file.open(QIODevice::ReadOnly) ? LeftChannel(file.readAll()) : std::vector<float>();
+}
+
+// Serves the player's events until `condition` holds; a generous limit only
+// guards against a hang on a loaded machine.
+template <typename Condition>
+bool ServeUntil(Condition condition, int limitMs = 30000) {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!condition()) {
+        if (timer.elapsed() > limitMs) {
+            return false;
+        }
+        const qint64 slice = timer.elapsed() + 50;
+        while (timer.elapsed() < slice) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
     }
+    return true;
 }
 
 TEST(HandOffCrossfade, PausedStreamFadesOutWhileTheHandedFileFadesIn) {
@@ -44,10 +59,20 @@ TEST(HandOffCrossfade, PausedStreamFadesOutWhileTheHandedFileFadesIn) {
                                      skins::AppDir(dir.path()), low);
         ASSERT_EQ(app.Create(), std::nullopt);
         app.Show();
-        Serve(2500);  // the fade-in to full volume takes 2 s
+        // After its 2 s fade-in, so that its fade-out is long; the recording,
+        // which may lag behind on a loaded machine, has caught up with it.
+        ASSERT_TRUE(ServeUntil([&] {
+            return app.Player().OutLevel >= 100 && LastWindow(Recorded(recording), 440) >= 0.4;
+        }));
         app.Transport().Pause();
         app.MainWindow()->OpenHandedFile(" " + high);
-        Serve(2500);
+        // Until the old tone has faded away under the new one, in the
+        // recording too.
+        EXPECT_TRUE(ServeUntil([&] {
+            const auto samples = Recorded(recording);
+            return app.Player().FadeLevel <= 0 && LastWindow(samples, 880) >= 0.2 &&
+                   LastWindow(samples, 440) < 0.01;
+        }));
         EXPECT_TRUE(messages.boxes.empty());
     }
     QFile file(recording);

@@ -2,6 +2,9 @@
 // The real player as a process, run from its own copy of the application
 // folder (so that config.ini is private to the test) with the offscreen
 // platform and the SDL disk audio driver recording its output.
+//
+// These tests share a loaded machine with others: every wait is for a
+// condition, with a generous limit that only guards against a hang.
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -18,6 +21,22 @@
 
 namespace tavo::testing {
 
+inline constexpr int kGuardMs = 30000;
+
+// Polls `condition` until it holds or `limitMs` have passed; its last answer.
+template <typename Condition>
+bool WaitUntil(Condition condition, int limitMs = kGuardMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > limitMs) {
+            return condition();
+        }
+        QThread::msleep(50);
+    }
+    return true;
+}
+
 class PlayerFolder {
   public:
     PlayerFolder() {
@@ -25,6 +44,7 @@ class PlayerFolder {
         QDir().mkpath(AppDir());
         QFile::copy(build + "/tavo", AppDir() + "tavo");
         CopyTree(build + "/Skins", AppDir() + "Skins");
+        QFile::copy(build + "/config.ini", Config());
         QDir().mkpath(Runtime());
         chmod(QFile::encodeName(Runtime()).constData(), 0700);
     }
@@ -71,22 +91,20 @@ class RunningPlayer {
         process_.setProcessEnvironment(folder.Environment(true));
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(folder.Binary(), arguments);
-        if (!process_.waitForStarted(5000)) {
+        if (!process_.waitForStarted(kGuardMs)) {
             return false;
         }
-        QElapsedTimer timer;
-        timer.start();
-        while (!QFile::exists(folder.PaintMarker())) {
-            if (timer.elapsed() > 10000 || !IsRunning()) {
-                return false;
-            }
-            QThread::msleep(10);
-        }
-        return true;
+        return WaitUntil([&] { return QFile::exists(folder.PaintMarker()) || !IsRunning(); }) &&
+               QFile::exists(folder.PaintMarker());
     }
     bool IsRunning() {
         // Without an event loop the state is brought up to date by waiting.
         return process_.state() != QProcess::NotRunning && !process_.waitForFinished(1);
+    }
+    // Sends SIGTERM; true once the player has ended.
+    bool Terminate() {
+        process_.terminate();
+        return process_.waitForFinished(kGuardMs);
     }
     ~RunningPlayer() {
         if (process_.state() != QProcess::NotRunning) {
@@ -113,7 +131,7 @@ inline SecondStart RunSecondStart(const PlayerFolder& folder, const QStringList&
     timer.start();
     process.start(folder.Binary(), arguments);
     SecondStart result;
-    result.finished = process.waitForFinished(20000);
+    result.finished = process.waitForFinished(kGuardMs);
     result.elapsedMs = timer.elapsed();
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     if (!result.finished) {
@@ -123,7 +141,8 @@ inline SecondStart RunSecondStart(const PlayerFolder& folder, const QStringList&
     return result;
 }
 
-// Waits while the player runs and records.
+// Waits while the player runs and records; only where a test must show that
+// something does not happen.
 inline void Listen(int ms) {
     QThread::msleep(ms);
 }

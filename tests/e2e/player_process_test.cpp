@@ -27,6 +27,10 @@ class PlayerProcessTest : public ::testing::Test {
         ASSERT_TRUE(QFile::exists(folder_.Binary())) << "no player binary in TAVO_BUILD_DIR";
     }
     std::vector<float> Recorded() const { return LeftChannel(ReadAll(folder_.Recording())); }
+    // True once the recording holds a window in which every tone reaches `minimum`.
+    bool Hears(const std::vector<double>& freqs, double minimum, int limitMs = kGuardMs) const {
+        return WaitUntil([&] { return !WindowsWith(Recorded(), freqs, minimum).empty(); }, limitMs);
+    }
     PlayerFolder folder_;
 };
 
@@ -34,9 +38,8 @@ TEST_F(PlayerProcessTest, PlaysItsFirstArgument) {
     const QString tone = Tone("e2e_440.wav", 440);
     RunningPlayer player;
     ASSERT_TRUE(player.Start(folder_, {tone}));
-    Listen(1500);
+    EXPECT_TRUE(Hears({440}, 0.2)) << "peak " << Peak(Recorded());
     const auto samples = Recorded();
-    EXPECT_FALSE(WindowsWith(samples, {440}, 0.2).empty()) << "peak " << Peak(samples);
     EXPECT_TRUE(WindowsWith(samples, {660}, 0.05).empty());
 }
 
@@ -62,19 +65,21 @@ TEST_P(HandOffTest, SecondStartReturnsAtOnceAndThePlayerActsOnItsText) {
         arguments << argument.replace("@", dir);
     }
 
+    const QByteArray config = ReadAll(folder_.Config());
     RunningPlayer player;
     ASSERT_TRUE(player.Start(folder_, {}));
     const SecondStart second = RunSecondStart(folder_, arguments);
     EXPECT_TRUE(second.finished);
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_LT(second.elapsedMs, 5000);
-    EXPECT_FALSE(QFile::exists(folder_.Config())) << "config.ini was written";
-    Listen(1500);
+    EXPECT_EQ(ReadAll(folder_.Config()), config) << "config.ini was written";
+    // The text has been acted on when the second start returns: a file that
+    // is to play fades in at once; a text that names none starts nothing.
+    EXPECT_EQ(Hears({660}, 0.2, GetParam().plays ? kGuardMs : 1500), GetParam().plays)
+        << "peak " << Peak(Recorded());
     EXPECT_TRUE(player.IsRunning());
-    const auto samples = Recorded();
-    ASSERT_GT(samples.size(), size_t(kRecordRate));
-    EXPECT_EQ(!WindowsWith(samples, {660}, 0.2).empty(), GetParam().plays)
-        << "peak " << Peak(samples);
+    // The player kept recording all along (so a silent result means silence).
+    EXPECT_TRUE(WaitUntil([&] { return Recorded().size() > size_t(kRecordRate); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,9 +96,16 @@ TEST_F(PlayerProcessTest, HandOffWhilePlayingStopsTheOldStreamWithoutAFade) {
     const QString high = Tone("e2e_880.wav", 880, 4);
     RunningPlayer player;
     ASSERT_TRUE(player.Start(folder_, {low}));
-    Listen(1000);
+    // Well into its fade-in (past the first moments, which sound at full
+    // volume), so that a fade-out would be heard.
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto samples = Recorded();
+        return samples.size() > size_t(kRecordRate / 2) && LastWindow(samples, 440) >= 0.2;
+    }));
     ASSERT_EQ(RunSecondStart(folder_, {high}).exitCode, 0);
-    Listen(1500);
+    ASSERT_TRUE(Hears({880}, 0.1));
+    // Long enough for a fade-out of the old tone, had there been one, to show.
+    Listen(1000);
     const auto samples = Recorded();
     const auto lows = WindowsWith(samples, {440}, 0.1);
     const auto highs = WindowsWith(samples, {880}, 0.1);
@@ -117,22 +129,38 @@ TEST_F(PlayerProcessTest, SimultaneousStartsEndWithOneRunningPlayer) {
         process->start(folder_.Binary(), {});
     }
     for (auto& process : starts) {
-        ASSERT_TRUE(process->waitForStarted(5000));
+        ASSERT_TRUE(process->waitForStarted(kGuardMs));
     }
-    Listen(4000);
-    int running = 0;
+    const auto countRunning = [&] {
+        int running = 0;
+        for (auto& process : starts) {
+            // Without an event loop the state is brought up to date by waiting.
+            process->waitForFinished(1);
+            running += process->state() == QProcess::NotRunning ? 0 : 1;
+        }
+        return running;
+    };
+    // The hand-offs end once the one player is ready to act on them.
+    EXPECT_TRUE(WaitUntil([&] { return countRunning() <= 1; }, 2 * kGuardMs));
+    Listen(500);
+    EXPECT_EQ(countRunning(), 1);
     for (auto& process : starts) {
-        if (!process->waitForFinished(1)) {
-            ++running;
-        } else {
+        if (process->state() == QProcess::NotRunning) {
+            EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(process->exitCode(), 0);
         }
     }
-    EXPECT_EQ(running, 1);
     for (auto& process : starts) {
         process->kill();
         process->waitForFinished(5000);
     }
+}
+
+TEST_F(PlayerProcessTest, TerminationSignalEndsAPlayingPlayer) {
+    RunningPlayer player;
+    ASSERT_TRUE(player.Start(folder_, {Tone("e2e_440.wav", 440)}));
+    ASSERT_TRUE(Hears({440}, 0.1));
+    EXPECT_TRUE(player.Terminate());
 }
 
 TEST_F(PlayerProcessTest, StaleSocketOfAKilledPlayerIsReplaced) {

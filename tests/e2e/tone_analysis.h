@@ -45,6 +45,17 @@ inline float Peak(const std::vector<float>& samples) {
     return peak;
 }
 
+// Amplitude of `freq` in the last whole 100 ms window of a recording; 0
+// before there is one.
+inline double LastWindow(const std::vector<float>& samples, double freq) {
+    constexpr size_t kWindow = kRecordRate / 10;
+    if (samples.size() < kWindow) {
+        return 0.0;
+    }
+    const size_t begin = (samples.size() / kWindow - 1) * kWindow;
+    return ToneAmplitude(samples, begin, kWindow, freq);
+}
+
 // Start indices of the 100 ms windows in which every tone of `freqs` reaches
 // `minimum`.
 inline std::vector<size_t> WindowsWith(const std::vector<float>& samples,
