@@ -1,5 +1,6 @@
 #include "audio/audio_library_impl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -15,8 +16,20 @@ extern "C" {
 namespace tavo::audio {
 
 namespace {
-constexpr size_t kRingFrames = 2048;
-constexpr auto kWatchInterval = std::chrono::milliseconds(10);
+// The mixer's ring holds this much sound: it refills at half, so changes made
+// while playing (a start, a stop, a volume) are heard within 45 to 90 ms plus
+// the device's own buffer, and the mixer wakes about 25 times a second.
+constexpr int kRingMilliseconds = 85;
+// The end watcher sleeps until the next mixed end is due to be heard; with
+// none mixed it only looks now and then, in case a wake-up was missed.
+constexpr auto kWatchBackstop = std::chrono::milliseconds(500);
+constexpr auto kWatchShortest = std::chrono::milliseconds(1);
+
+size_t RingFrames(int rate) {
+    const size_t frames = size_t(int64_t(rate) * kRingMilliseconds / 1000);
+    const size_t block = Mixer::kBlockFrames;
+    return std::max<size_t>(4 * block, (frames + block - 1) / block * block);
+}
 
 std::unique_ptr<Output> DefaultOutput(int device) {
     if (device == 0)
@@ -59,17 +72,18 @@ bool FfmpegAudioLibrary::Init(int device, DWORD freq, DWORD, void*) {
     auto output = factory_(device);
     if (!output)
         return false;
-    auto ring = std::make_unique<SampleRing>(kRingFrames, 2);
+    auto ring = std::make_unique<SampleRing>(RingFrames(rate_), 2);
     if (!output->Open(*ring, rate_))
         return false;
     ring_ = std::move(ring);
     output_ = std::move(output);
-    mixer_ = std::make_unique<Mixer>(*ring_, rate_, streams_);
+    mixer_ = std::make_unique<Mixer>(*ring_, rate_, streams_, [this] { EndMixed(); });
     mixer_->Start();
     output_->Start();
     {
         std::lock_guard watch(watchMutex_);
         watching_ = true;
+        endsMixed_ = 0;
     }
     watcher_ = std::thread([this] { WatchEnds(); });
     initialized_ = true;
@@ -122,7 +136,7 @@ float FfmpegAudioLibrary::GetCPU() {
 int64_t FfmpegAudioLibrary::HeardFrame() const {
     if (!ring_ || !output_)
         return 0;
-    return ring_->FramesRead() - output_->LatencyFrames();
+    return output_->HeardFrame(*ring_);
 }
 
 HSTREAM FfmpegAudioLibrary::StreamCreateFile(bool mem, const std::string& file, QWORD offset,
@@ -329,22 +343,45 @@ void FfmpegAudioLibrary::WatchEnds() {
     };
     std::vector<Due> due;
     std::unique_lock lock(watchMutex_);
+    uint64_t seen = endsMixed_;
     while (watching_) {
-        watchWake_.wait_for(lock, kWatchInterval);
-        if (!watching_)
-            break;
         lock.unlock();
         const int64_t heard = HeardFrame();
+        int64_t next = INT64_MAX;  // the soonest end mixed but not yet heard
         due.clear();
         streams_.ForEach([&](DWORD handle, Stream& stream) {
             Due d{nullptr, 0, handle, nullptr};
-            if (stream.TakeEnd(heard, d.proc, d.user, d.sync) && d.proc)
-                due.push_back(d);
+            if (stream.TakeEnd(heard, d.proc, d.user, d.sync)) {
+                if (d.proc)
+                    due.push_back(d);
+                return;
+            }
+            const int64_t end = stream.PendingEnd();
+            if (end >= 0)
+                next = std::min(next, end);
         });
         for (const Due& d : due)
             d.proc(d.sync, d.stream, 0, d.user);
+        auto wait = std::chrono::duration_cast<std::chrono::steady_clock::duration>(kWatchBackstop);
+        if (next != INT64_MAX) {
+            // Due when the output reaches it; the clock of a device runs at
+            // the mixer's rate.
+            const auto due_in = std::chrono::microseconds((next - heard) * 1'000'000 / rate_);
+            wait = std::clamp<std::chrono::steady_clock::duration>(due_in, kWatchShortest,
+                                                                   kWatchBackstop);
+        }
         lock.lock();
+        watchWake_.wait_for(lock, wait, [&] { return !watching_ || endsMixed_ != seen; });
+        seen = endsMixed_;
     }
+}
+
+void FfmpegAudioLibrary::EndMixed() {
+    {
+        std::lock_guard lock(watchMutex_);
+        ++endsMixed_;
+    }
+    watchWake_.notify_one();
 }
 
 }  // namespace tavo::audio

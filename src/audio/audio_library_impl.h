@@ -4,7 +4,8 @@
 //
 // THREADS. See audio_library.h. Besides the mixer thread and the output's own
 // thread, an end watcher thread marks streams whose end has been heard and
-// runs their end callbacks, outside every lock.
+// runs their end callbacks, outside every lock. It sleeps until the mixer
+// reports a stream's last frame mixed, then until that frame is due to sound.
 
 #include <atomic>
 #include <condition_variable>
@@ -88,6 +89,7 @@ class FfmpegAudioLibrary : public AudioLibrary {
 
     std::shared_ptr<Stream> Find(DWORD handle) const { return streams_.Get(handle); }
     void WatchEnds();
+    void EndMixed();  // mixer thread
 
     OutputFactory factory_;
     std::mutex deviceMutex_;  // Init and Free
@@ -103,6 +105,7 @@ class FfmpegAudioLibrary : public AudioLibrary {
     std::mutex watchMutex_;
     std::condition_variable watchWake_;
     bool watching_ = false;
+    uint64_t endsMixed_ = 0;  // bumped by the mixer for every stream end it mixes
     std::thread watcher_;
 };
 

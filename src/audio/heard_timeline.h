@@ -22,7 +22,8 @@ class HeardTimeline {
     struct Block {
         int64_t outputStart, outputFrames, streamStart, streamEnd;
     };
-    static constexpr std::size_t kBlocks = 64;  // more than the output latency holds
+    // More than the ring and a device buffer hold, at rates up to 192 kHz.
+    static constexpr std::size_t kBlocks = 256;
     std::array<Block, kBlocks> blocks_{};
     std::size_t count_ = 0;
     std::size_t next_ = 0;

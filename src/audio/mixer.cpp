@@ -5,8 +5,13 @@
 
 namespace tavo::audio {
 
-Mixer::Mixer(SampleRing& ring, int rate, const HandleTable<Stream>& streams)
-    : ring_(ring), rate_(rate), streams_(streams), master_(rate), block_(kBlockFrames * 2) {}
+Mixer::Mixer(SampleRing& ring, int rate, const HandleTable<Stream>& streams, EndListener onEndMixed)
+    : ring_(ring),
+      rate_(rate),
+      streams_(streams),
+      onEndMixed_(std::move(onEndMixed)),
+      master_(rate),
+      block_(kBlockFrames * 2) {}
 
 Mixer::~Mixer() {
     Stop();
@@ -21,27 +26,39 @@ void Mixer::Start() {
 
 void Mixer::Stop() {
     running_ = false;
+    ring_.Wake();
     if (thread_.joinable())
         thread_.join();
 }
 
-void Mixer::MixBlock(float* out, int frames, int64_t outputStart) {
+bool Mixer::MixBlock(float* out, int frames, int64_t outputStart) {
     std::fill(out, out + 2 * frames, 0.0f);
-    streams_.ForEach([&](DWORD, Stream& stream) { stream.MixInto(out, frames, outputStart); });
+    bool ended = false;
+    streams_.ForEach([&](DWORD, Stream& stream) {
+        if (stream.MixInto(out, frames, outputStart))
+            ended = true;
+    });
     master_.Process(out, size_t(frames), 2);
+    return ended;
 }
 
 void Mixer::Run() {
     using Clock = std::chrono::steady_clock;
     auto windowStart = Clock::now();
     Clock::duration busy{};
+    // Refill once half the ring is free: big enough chunks to keep wake-ups
+    // rare, while the ring still holds half its length when the mixer wakes.
+    const size_t refill =
+        std::max<size_t>(kBlockFrames, ring_.CapacityFrames() / 2 / kBlockFrames * kBlockFrames);
     while (running_) {
+        const auto start = Clock::now();
         while (ring_.FreeFrames() >= size_t(kBlockFrames) && running_) {
-            const auto start = Clock::now();
-            MixBlock(block_.data(), kBlockFrames, ring_.FramesWritten());
+            const bool ended = MixBlock(block_.data(), kBlockFrames, ring_.FramesWritten());
             ring_.Write(block_.data(), kBlockFrames);
-            busy += Clock::now() - start;
+            if (ended && onEndMixed_)
+                onEndMixed_();
         }
+        busy += Clock::now() - start;
         const auto now = Clock::now();
         const auto window = now - windowStart;
         if (window >= std::chrono::milliseconds(500)) {
@@ -51,7 +68,7 @@ void Mixer::Run() {
             busy = {};
             windowStart = now;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ring_.WaitForRoom(refill);
     }
 }
 

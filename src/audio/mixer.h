@@ -1,14 +1,18 @@
 #pragma once
 // The library's mixer thread: it keeps the output ring full, block by block,
 // decoding every playing stream ahead, running its effects and volume ramp,
-// summing the streams and applying the master volume ramp.
+// summing the streams and applying the master volume ramp. It fills the ring
+// up, then sleeps until the output has emptied half of it, so it wakes a few
+// times a second rather than for every block.
 //
 // THREADS. Only the mixer thread mixes; it never allocates while mixing and
 // never waits for a caller (streams busy with a caller are skipped for one
 // block). SetMasterVolume, MasterVolume and CpuPercent may be called from any
-// thread.
+// thread. The end listener runs on the mixer thread, after the block holding
+// a stream's last frame is in the ring; it must return at once.
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -23,7 +27,10 @@ class Mixer {
   public:
     static constexpr int kBlockFrames = 256;
 
-    Mixer(SampleRing& ring, int rate, const HandleTable<Stream>& streams);
+    using EndListener = std::function<void()>;
+
+    Mixer(SampleRing& ring, int rate, const HandleTable<Stream>& streams,
+          EndListener onEndMixed = nullptr);
     ~Mixer();
 
     void Start();
@@ -36,8 +43,9 @@ class Mixer {
 
     // Mixes `frames` (at most kBlockFrames) stereo frames that will sound at
     // output frame outputStart into out. The thread's loop calls this; so do
-    // benchmarks that drive the mixer without a device.
-    void MixBlock(float* out, int frames, int64_t outputStart);
+    // benchmarks that drive the mixer without a device. True when the block
+    // holds the last frame of some stream.
+    bool MixBlock(float* out, int frames, int64_t outputStart);
 
   private:
     void Run();
@@ -45,6 +53,7 @@ class Mixer {
     SampleRing& ring_;
     const int rate_;
     const HandleTable<Stream>& streams_;
+    const EndListener onEndMixed_;
     dsp::VolumeRamp master_;
     std::vector<float> block_;
     std::atomic<bool> running_{false};

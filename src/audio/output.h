@@ -5,7 +5,8 @@
 // thread. The output then reads the ring from its own thread (the device
 // callback, a pacing thread, or the test that steps it): that reader only
 // copies frames out of the ring, never waits for the mixer, and plays silence
-// when the ring runs dry. LatencyFrames may be called from any thread.
+// when the ring runs dry. LatencyFrames and HeardFrame may be called from any
+// thread.
 
 #include <cstdint>
 
@@ -24,6 +25,10 @@ class Output {
     virtual void Close() = 0;
     // Frames taken from the ring that are not yet heard.
     virtual int64_t LatencyFrames() const = 0;
+    // The ring frame (counted from its first) being heard now.
+    virtual int64_t HeardFrame(const SampleRing& ring) const {
+        return ring.FramesRead() - LatencyFrames();
+    }
 };
 
 }  // namespace tavo::audio

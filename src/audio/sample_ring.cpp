@@ -1,6 +1,7 @@
 #include "audio/sample_ring.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace tavo::audio {
@@ -45,7 +46,33 @@ size_t SampleRing::Read(float* out, size_t count) {
         }
     }
     read_.store(r + int64_t(count), std::memory_order_release);
+    if (count == 0)
+        return 0;
+    // Pairs with the fence in WaitForRoom: either this sees the writer's
+    // request, or the writer sees this read's room.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    const size_t free = capacity_ - size_t(w - r - int64_t(count));
+    if (free >= wanted_.load(std::memory_order_relaxed)) {
+        wanted_.store(SIZE_MAX, std::memory_order_relaxed);
+        Wake();
+    }
     return count;
+}
+
+void SampleRing::WaitForRoom(size_t frames) {
+    const uint32_t seen = roomSignal_.load(std::memory_order_acquire);
+    wanted_.store(frames, std::memory_order_relaxed);
+    // Checked after publishing what is wanted, so that a read in between
+    // either sees the request or has already made the room seen here.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (FreeFrames() < frames)
+        roomSignal_.wait(seen, std::memory_order_acquire);
+    wanted_.store(SIZE_MAX, std::memory_order_relaxed);
+}
+
+void SampleRing::Wake() {
+    roomSignal_.fetch_add(1, std::memory_order_release);
+    roomSignal_.notify_all();
 }
 
 }  // namespace tavo::audio

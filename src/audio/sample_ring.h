@@ -1,7 +1,9 @@
 #pragma once
 // A single-producer, single-consumer ring of interleaved float frames between
 // the mixer thread (the only writer) and the output device (the only reader).
-// Neither side locks, waits or allocates.
+// Neither side locks or allocates, and the reader never waits. The writer may
+// sleep until the reader has made room (WaitForRoom): the reader then wakes
+// it with a futex-style notification, which costs nothing while no one waits.
 
 #include <atomic>
 #include <cstddef>
@@ -25,6 +27,11 @@ class SampleRing {
     // null); returns how many there were.
     size_t Read(float* out, size_t count);
 
+    // Producer. Returns once at least `frames` frames are free, or after Wake.
+    void WaitForRoom(size_t frames);
+    // Any thread: ends a WaitForRoom at once.
+    void Wake();
+
     // Totals since creation: the output frame index of the next write / read.
     int64_t FramesWritten() const { return written_.load(std::memory_order_acquire); }
     int64_t FramesRead() const { return read_.load(std::memory_order_acquire); }
@@ -35,6 +42,8 @@ class SampleRing {
     std::vector<float> data_;
     std::atomic<int64_t> written_{0};
     std::atomic<int64_t> read_{0};
+    std::atomic<size_t> wanted_{SIZE_MAX};  // free frames the waiting writer needs
+    std::atomic<uint32_t> roomSignal_{0};   // bumped when the writer is woken
 };
 
 }  // namespace tavo::audio

@@ -16,6 +16,18 @@ namespace {
 // Enough for the output latency plus one transform window at any rate.
 constexpr int64_t kHistorySeconds = 1;
 
+// Adds in to out. Runs of eight let the compiler use vector instructions
+// without being told to vectorize loops of unknown length.
+void Accumulate(float* __restrict out, const float* __restrict in, int count) {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        for (int k = 0; k < 8; ++k)
+            out[i + k] += in[i + k];
+    }
+    for (; i < count; ++i)
+        out[i] += in[i];
+}
+
 ResamplerPtr MakeResampler(int channels, int from, int to) {
     AVChannelLayout layout{};
     av_channel_layout_default(&layout, channels);
@@ -304,28 +316,37 @@ bool Stream::MixInto(float* out, int frames, int64_t outputStart) {
     }
     const int64_t streamStart = decoder_->Position();
     int produced;
-    const float* frames_at_rate;
+    float* atRate;  // scratch: the history already has its copy
     if (resampler_) {
         produced = Resample(frames);
-        frames_at_rate = resampled_.data();
+        atRate = resampled_.data();
     } else {
         produced = ReadSource(source_.data(), frames);
-        frames_at_rate = source_.data();
+        atRate = source_.data();
     }
-    for (int i = 0; i < produced; ++i) {
-        const float* f = frames_at_rate + size_t(i) * channels_;
-        stereo_[2 * i] = f[0];
-        stereo_[2 * i + 1] = channels_ > 1 ? f[1] : f[0];
+    float* stereo = atRate;
+    if (channels_ != 2) {
+        for (int i = 0; i < produced; ++i) {
+            const float* f = atRate + size_t(i) * channels_;
+            stereo_[2 * i] = f[0];
+            stereo_[2 * i + 1] = channels_ > 1 ? f[1] : f[0];
+        }
+        stereo = stereo_.data();
     }
-    volume_.Process(stereo_.data(), size_t(produced), 2);
-    for (int i = 0; i < 2 * produced; ++i)
-        out[i] += stereo_[i];
+    volume_.Process(stereo, size_t(produced), 2);
+    Accumulate(out, stereo, 2 * produced);
     timeline_.Add(outputStart, produced, streamStart, decoder_->Position());
     if (decoder_->AtEnd() && (!resampler_ || resamplerDrained_ || produced < frames)) {
         endReached_ = true;
         endOutput_ = outputStart + produced;
+        return true;
     }
-    return produced > 0;
+    return false;
+}
+
+int64_t Stream::PendingEnd() const {
+    Lock lock(mutex_);
+    return endReached_ && !ended_ ? endOutput_ : -1;
 }
 
 }  // namespace tavo::audio
