@@ -32,4 +32,16 @@ inline QByteArray BuildHandOffText(const QList<QByteArray>& arguments) {
     return text;
 }
 
+// The running player may have another working folder than the second start,
+// so a relative path in the text is anchored at the sender's working folder
+// before it is sent. The text keeps its form: one space, then the path.
+inline QByteArray AnchorHandOffText(const QByteArray& text, const QByteArray& workingFolder) {
+    if (text.size() < 2 || text.at(1) == '/' || workingFolder.isEmpty())
+        return text;
+    QByteArray folder = workingFolder;
+    if (!folder.endsWith('/'))
+        folder += '/';
+    return ' ' + folder + text.mid(1);
+}
+
 }  // namespace tavo::platform

@@ -1,6 +1,7 @@
 // The process entry: a second start hands its command line to the running
 // player and ends; the first start becomes the player.
 
+#include <QDir>
 #include <QFile>
 #include <QList>
 #include <cstdio>
@@ -40,7 +41,9 @@ int main(int argc, char** argv) {
     std::optional<InstanceChannel> channel;
     if (const auto folder = tavo::platform::UserRuntimeFolder()) {
         channel.emplace(*folder);
-        switch (channel->Claim(tavo::platform::BuildHandOffText(arguments))) {
+        const QByteArray text = tavo::platform::AnchorHandOffText(
+            tavo::platform::BuildHandOffText(arguments), QFile::encodeName(QDir::currentPath()));
+        switch (channel->Claim(text)) {
             case InstanceChannel::Role::HandedOff:
                 return 0;
             case InstanceChannel::Role::Failed:

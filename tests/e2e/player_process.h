@@ -123,8 +123,11 @@ struct SecondStart {
     qint64 elapsedMs = 0;
 };
 
-inline SecondStart RunSecondStart(const PlayerFolder& folder, const QStringList& arguments) {
+inline SecondStart RunSecondStart(const PlayerFolder& folder, const QStringList& arguments,
+                                  const QString& workingFolder = QString()) {
     QProcess process;
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
     process.setProcessEnvironment(folder.Environment(false));
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;

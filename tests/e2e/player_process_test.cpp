@@ -48,6 +48,8 @@ struct HandOff {
     // Arguments of the second start; "@" stands for the test's file folder.
     QStringList arguments;
     bool plays;  // the first player plays the 660 Hz tone afterwards
+    // Working folder of the second start ("@" as above); empty: the test's own.
+    const char* workingFolder = "";
 };
 
 class HandOffTest : public PlayerProcessTest, public ::testing::WithParamInterface<HandOff> {};
@@ -68,7 +70,8 @@ TEST_P(HandOffTest, SecondStartReturnsAtOnceAndThePlayerActsOnItsText) {
     const QByteArray config = ReadAll(folder_.Config());
     RunningPlayer player;
     ASSERT_TRUE(player.Start(folder_, {}));
-    const SecondStart second = RunSecondStart(folder_, arguments);
+    const SecondStart second =
+        RunSecondStart(folder_, arguments, QString(GetParam().workingFolder).replace("@", dir));
     EXPECT_TRUE(second.finished);
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_LT(second.elapsedMs, 5000);
@@ -88,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                       HandOff{"QuotedPathWithSpace", {"@/a b.wav"}, true},
                       HandOff{"UnquotedPathJoinedAgain", {"@/a", "b.wav"}, true},
                       HandOff{"TwoExistingFilesJoined", {"@/one.wav", "@/a b.wav"}, false},
-                      HandOff{"Empty", {}, false}, HandOff{"MissingFile", {"@/none.wav"}, false}),
+                      HandOff{"Empty", {}, false}, HandOff{"MissingFile", {"@/none.wav"}, false},
+                      HandOff{"RelativePathFromTheSendersFolder", {"one.wav"}, true, "@"},
+                      HandOff{"RelativePathWithSpaceUnquoted", {"a", "b.wav"}, true, "@"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerProcessTest, HandOffWhilePlayingStopsTheOldStreamWithoutAFade) {

@@ -203,6 +203,23 @@ TEST(HandOffText, JoinsArgumentsEachAfterOneSpace) {
     EXPECT_EQ(BuildHandOffText({"", "x"}), "  x");
 }
 
+TEST(HandOffText, RelativePathIsAnchoredAtTheSendersFolder) {
+    const struct {
+        QByteArray text, folder, expected;
+    } cases[] = {
+        {"", "/home/u", ""},
+        {" ", "/home/u", " "},
+        {" /m/a.mp3", "/home/u", " /m/a.mp3"},
+        {" a.mp3", "/home/u", " /home/u/a.mp3"},
+        {" a b.mp3", "/home/u/", " /home/u/a b.mp3"},
+        {" ../m/a.mp3", "/home/u", " /home/u/../m/a.mp3"},
+        {" a.mp3", "", " a.mp3"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AnchorHandOffText(c.text, c.folder), c.expected) << c.text.constData();
+    }
+}
+
 TEST(RuntimeFolder, RefusesFoldersOthersCanWrite) {
     QTemporaryDir dir;
     const QByteArray path = QFile::encodeName(dir.path());
