@@ -13,12 +13,21 @@ QString OpenDialogFilter() {
         "Ogg Vorbis (*.ogg)");
 }
 
-QStringList RunOpenDialog(QWidget* parent) {
-    QFileDialog dialog(parent);
+void ConfigureOpenDialog(QFileDialog& dialog) {
+    // Qt's own dialog matches the patterns without regard to letter case, as
+    // the player's extension tests do; a native GTK chooser would hide
+    // "SONG.MP3".
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilter(OpenDialogFilter());
     dialog.setSizeGripEnabled(true);
+}
+
+QStringList RunOpenDialog(QWidget* parent) {
+    QFileDialog dialog(parent);
+    ConfigureOpenDialog(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();

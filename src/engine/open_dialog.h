@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDialog;
 class QWidget;
 
 namespace tavo::engine {
@@ -11,8 +12,12 @@ namespace tavo::engine {
 // The dialog's filters, in Qt's form.
 QString OpenDialogFilter();
 
-// Multi-select, resizable open dialog with the player's audio filters.
-// Returns the chosen files in the dialog's order, empty when cancelled.
+// Makes `dialog` the player's open dialog: several existing files, the audio
+// filters shown by their names alone, resizable.
+void ConfigureOpenDialog(QFileDialog& dialog);
+
+// Runs the open dialog. Returns the chosen files in the dialog's order, empty
+// when cancelled.
 QStringList RunOpenDialog(QWidget* parent);
 
 }  // namespace tavo::engine

@@ -28,14 +28,19 @@ class TrackEndHandler : public QObject {
 
     std::vector<int> tracksAfterEnds;
     std::vector<std::string> filesAfterEnds;
+    std::vector<bool> endedStillHeld;   // the ended stream is still allocated
+    std::vector<bool> fadingAfterEnds;  // a fade-out runs after the advance
     QEventLoop* loop = nullptr;
 
     bool event(QEvent* e) override {
         if (e->type() != TrackEndEvent::EventType)
             return QObject::event(e);
-        transport_.HandleTrackEnd(static_cast<const TrackEndEvent&>(*e));
+        const auto& end = static_cast<const TrackEndEvent&>(*e);
+        transport_.HandleTrackEnd(end);
         tracksAfterEnds.push_back(transport_.CurrentTrack);
         audio::CHANNELINFO info{};
+        endedStillHeld.push_back(audio_.ChannelGetInfo(end.Channel(), &info));
+        fadingAfterEnds.push_back(player_.FadeTimer->isActive());
         const bool live = audio_.ChannelGetInfo(player_.CurrentStream, &info);
         filesAfterEnds.push_back(live && info.filename ? info.filename : "");
         if (audio_.ChannelIsActive(player_.CurrentStream) != audio::ACTIVE_PLAYING && loop)
@@ -90,7 +95,10 @@ TEST(PlaybackIntegrationTest, ThreeFilesPlayInOrderAndStopAfterTheLast) {
         EXPECT_EQ(handler.filesAfterEnds, (std::vector<std::string>{files[1], files[2], files[2]}));
         EXPECT_EQ(transport.CurrentTrack, 3);
         EXPECT_EQ(audio->ChannelIsActive(player.CurrentStream), audio::ACTIVE_STOPPED);
-        // Each ended stream was freed when the next one started.
+        // Each ended stream was freed without a fade when the next one
+        // started; the last one stays until another start.
+        EXPECT_EQ(handler.endedStillHeld, (std::vector<bool>{false, false, true}));
+        EXPECT_EQ(handler.fadingAfterEnds, (std::vector<bool>{false, false, false}));
         EXPECT_FALSE(player.FadeTimer->isActive());
 
         // Nothing more arrives once the list has ended.

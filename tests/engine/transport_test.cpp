@@ -111,6 +111,24 @@ void EndCurrent(TransportFixture& f) {
 auto Repainted(int times) {
     return [times](TransportFixture& f) { EXPECT_EQ(f.repaints, times); };
 }
+// The calls of a start of `file` as stream `handle` while the stream `old`
+// still has audio left: the old one sounds again and fades, the new one plays.
+std::vector<std::string> CrossfadeCalls(int old, const std::string& file, int handle) {
+    const std::string o = std::to_string(old);
+    const std::string h = std::to_string(handle);
+    return {"ChannelGetPosition(" + o + ",0)",
+            "ChannelGetLength(" + o + ",0)",
+            "ChannelPlay(" + o + ",0)",
+            "ChannelGetAttribute(" + o + ",2)",
+            "StreamCreateFile(0," + file + ",0,0,0)",
+            "ChannelSetAttribute(" + o + ",2,-1)",
+            "ChannelPlay(" + h + ",0)",
+            "ChannelSetSync(" + h + ",2,0)"};
+}
+auto CallsWere(std::vector<std::string> head, const std::vector<std::string>& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return [head](TransportFixture& f) { EXPECT_EQ(f.files.Strip(f.audio.calls), head); };
+}
 // The stream `handle` fades out: playing, handed to FadeStream, timer on.
 auto FadesOut(audio::HSTREAM handle) {
     return [handle](TransportFixture& f) {
@@ -161,7 +179,27 @@ INSTANTIATE_TEST_SUITE_P(
                       1,
                       "t1.mp3",
                       {"t1.mp3"},
-                      FadesOut(4)},
+                      [](TransportFixture& f) {
+                          FadesOut(4)(f);
+                          CallsWere({"ChannelStop(4)"}, CrossfadeCalls(4, "t1.mp3", 5))(f);
+                      }},
+        TransportCase{"StopThenNextFadesTheStoppedTrackFromItsStart",
+                      3,
+                      StartAt(0),
+                      [](TransportFixture& f) {
+                          f.transport.Stop();
+                          f.transport.Next();
+                      },
+                      1,
+                      "t1.mp3",
+                      {"t1.mp3"},
+                      [](TransportFixture& f) {
+                          FadesOut(4)(f);
+                          EXPECT_EQ(f.audio.stream(4)->position, 3u);  // sounds again from byte 3
+                          CallsWere({"ChannelStop(4)", "ChannelSetPosition(4,3,0)"},
+                                    CrossfadeCalls(4, "t1.mp3", 5))(f);
+                          EXPECT_EQ(f.seekResets, 1);
+                      }},
         TransportCase{"PreviousAfterTheEndPlaysTheLastLine",
                       3,
                       [](TransportFixture& f) {
@@ -326,6 +364,26 @@ INSTANTIATE_TEST_SUITE_P(
                       "",
                       {},
                       Repainted(5)},
+        TransportCase{"UndecodableOnlyLinePressedNextAgainAndAgain",
+                      1,
+                      [](TransportFixture& f) {
+                          f.StartLine(0);
+                          f.audio.unopenable.insert(f.files.Path("t0.mp3").toStdString());
+                      },
+                      [](TransportFixture& f) {
+                          for (int press = 0; press < 5; ++press)
+                              f.transport.Next();
+                      },
+                      0,
+                      "",
+                      {"t0.mp3", "t0.mp3", "t0.mp3", "t0.mp3", "t0.mp3"},
+                      [](TransportFixture& f) {
+                          EXPECT_EQ(f.player.CurrentStream, 0u);
+                          // The failed starts after the first leave its fade running.
+                          FadesOut(2)(f);
+                          EXPECT_EQ(f.audio.callsOf("StreamFree"), std::vector<std::string>{});
+                          EXPECT_EQ(f.repaints, 5);
+                      }},
         TransportCase{"VanishedNextLineLeavesTheOldTrackPlaying",
                       3,
                       [](TransportFixture& f) {
@@ -460,6 +518,24 @@ TEST_F(TrackEndRoutingTest, EndOfAFadingStreamDoesNotAdvance) {
     f.audio.finish(f.player.CurrentStream);
     QCoreApplication::processEvents();
     EXPECT_EQ(f.transport.CurrentTrack, 2);
+}
+
+TEST_F(TrackEndRoutingTest, EndOvertakenByOpenDoesNotAdvance) {
+    f.StartLine(1);
+    for (const char* name : {"x.mp3", "y.mp3", "z.mp3"})
+        f.files.Make(name);
+    f.audio.finish(f.player.CurrentStream);
+    // The end is still on its way when the list is replaced.
+    f.transport.OpenFiles({f.files.Path("x.mp3"), f.files.Path("y.mp3"), f.files.Path("z.mp3")});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.transport.CurrentTrack, 1);
+    EXPECT_EQ(f.Playing(), "x.mp3");
+
+    // The end of the opened file moves on from the kept CurrentTrack.
+    f.audio.finish(f.player.CurrentStream);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.transport.CurrentTrack, 2);
+    EXPECT_EQ(f.Playing(), "z.mp3");
 }
 
 TEST_F(TrackEndRoutingTest, EndOvertakenByAnotherStartDoesNotAdvance) {
