@@ -266,7 +266,11 @@ bool FfmpegAudioLibrary::ChannelSetAttribute(DWORD handle, DWORD attrib, float v
     if (!stream || std::isnan(value))
         return false;
     if (attrib == ATTRIB_VOL) {
-        stream->SetVolume(std::clamp(value, 0.0f, 1.0f));
+        // A negative volume is no volume: it is refused and the stream keeps
+        // its level, so a fade in progress is not interrupted.
+        if (value < 0.0f)
+            return false;
+        stream->SetVolume(std::min(value, 1.0f));
         return true;
     }
     // The playback rate is the file's own; asking for that rate is no change.

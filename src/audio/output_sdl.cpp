@@ -5,10 +5,17 @@
 namespace tavo::audio {
 
 namespace {
+// SDL would otherwise catch SIGINT and SIGTERM for an event queue that the
+// library never reads, and the process could not be ended by a signal.
+bool InitAudioSubsystem() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
 // Holds SDL's audio subsystem open for the lifetime of the object.
 class AudioSubsystem {
   public:
-    AudioSubsystem() : ok_(SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {}
+    AudioSubsystem() : ok_(InitAudioSubsystem()) {}
     ~AudioSubsystem() {
         if (ok_)
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -52,7 +59,7 @@ bool OutputSdl::CanOpenCapture() {
 
 bool OutputSdl::Open(SampleRing& ring, int rate) {
     Close();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (!InitAudioSubsystem())
         return false;
     subsystem_ = true;
     const char* name = nullptr;

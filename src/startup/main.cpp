@@ -58,9 +58,6 @@ int main(int argc, char** argv) {
                            "hand-off"));
     }
 
-    // The audio output's library would otherwise catch SIGINT and SIGTERM for
-    // an event queue the player never reads, and `kill` would not end it.
-    qputenv("SDL_NO_SIGNAL_HANDLERS", "1");
     tavo::startup::GuardedApplication app(argc, argv);
     tavo::startup::FirstPaintMarker::InstallIfAsked(&app);
     QGuiApplication::setApplicationDisplayName(QString::fromUtf8(tavo::startup::kApplicationTitle));

@@ -38,6 +38,15 @@ TEST(AnalysisTest, StreamAndMasterVolumeScaleTheOutput) {
     const double master = PlayedRms(
         tone, [](AudioLibrary&, HSTREAM) {}, 0.25f);
     EXPECT_NEAR(master / full, 0.25, 0.01);
+    // A negative volume is refused and leaves the level as it was.
+    const double refused = PlayedRms(tone, [](AudioLibrary& lib, HSTREAM s) {
+        lib.ChannelSetAttribute(s, ATTRIB_VOL, 0.5f);
+        EXPECT_FALSE(lib.ChannelSetAttribute(s, ATTRIB_VOL, -1.0f));
+        float volume = 0;
+        EXPECT_TRUE(lib.ChannelGetAttribute(s, ATTRIB_VOL, &volume));
+        EXPECT_FLOAT_EQ(volume, 0.5f);
+    });
+    EXPECT_NEAR(refused / full, 0.5, 0.01);
 }
 
 TEST(AnalysisTest, PeakingBandBoostsItsFrequencyOnly) {
