@@ -23,6 +23,7 @@ extern "C" {
 #include "playlist/track_list.h"
 #include "playlist/wma_file.h"
 #include "support/audio_fixtures.h"
+#include "support/mp1_writer.h"
 
 namespace fs = std::filesystem;
 using namespace tavo;
@@ -30,7 +31,8 @@ using namespace tavo;
 namespace {
 
 constexpr int kFiles = 1000;
-const char* const kFormats[] = {".mp3", ".ogg", ".wma", ".wav", ".mp2", ".mp4", ".m4a", ".aac"};
+const char* const kFormats[] = {".mp3", ".ogg", ".wma", ".wav", ".mp1",
+                                ".mp2", ".mp4", ".m4a", ".aac"};
 constexpr int kFormatCount = int(std::size(kFormats));
 
 struct Corpus {
@@ -38,15 +40,23 @@ struct Corpus {
     std::vector<std::vector<QString>> byFormat;  // the same, per format
 };
 
+// A one-second source file; MPEG-1 Layer I has no encoder, so its 115
+// frames of 384 samples are written by hand.
+std::string MakeSource(const std::string& ext) {
+    const std::string name = "bench_source" + ext;
+    if (ext == ".mp1")
+        return testing::WriteBytes(name, testing::MakeMp1Frames(115));
+    return testing::MakeTone(name, 1.0, 440, 0.5,
+                             "-write_id3v1 1 -metadata title=Song -metadata artist=Band");
+}
+
 Corpus MakeCorpus() {
     const fs::path dir = fs::path(testing::FixtureDir()) / "bench-playlist";
     fs::create_directories(dir);
     Corpus corpus;
     corpus.byFormat.resize(kFormatCount);
     for (int f = 0; f < kFormatCount; ++f) {
-        const std::string source =
-            testing::MakeTone(std::string("bench_source") + kFormats[f], 1.0, 440, 0.5,
-                              "-write_id3v1 1 -metadata title=Song -metadata artist=Band");
+        const std::string source = MakeSource(kFormats[f]);
         if (source.empty()) {
             std::fprintf(stderr, "ffmpeg could not make a %s file\n", kFormats[f]);
             std::exit(1);

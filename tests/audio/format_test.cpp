@@ -9,8 +9,8 @@
 
 #include "audio/decoder_ffmpeg.h"
 #include "library_harness.h"
-#include "mp1_writer.h"
 #include "support/audio_fixtures.h"
+#include "support/mp1_writer.h"
 
 namespace tavo::testing {
 namespace {

@@ -1,4 +1,5 @@
-// AddTrack on real files made by ffmpeg, opened by the real audio library.
+// AddTrack on real files made by ffmpeg (MP1 frames written by hand), opened
+// by the real audio library.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,10 @@
 #include <string>
 
 #include "audio/create_audio_library.h"
+#include "id3v1_block.h"
 #include "playlist/track_list.h"
 #include "support/audio_fixtures.h"
+#include "support/mp1_writer.h"
 
 namespace tavo::playlist {
 namespace {
@@ -35,6 +38,9 @@ class RealAddTrack : public ::testing::Test {
 std::unique_ptr<audio::AudioLibrary> RealAddTrack::audio_;
 
 constexpr double kSeconds = 3.2;
+// No encoder writes MPEG-1 Layer I, so its frames are written by hand: 368
+// frames of 384 samples at 44100 Hz play 3.204 s.
+constexpr int kMp1Frames = 368;
 
 struct FormatCase {
     const char* name;
@@ -45,8 +51,21 @@ struct FormatCase {
     int maxKbps;
 };
 
+// The file for a case: a tone encoded by ffmpeg with the case's tags, or for
+// ".mp1" hand-written frames followed by an ID3v1 tag, which the title does
+// not use: tags are read from ".mp3", ".ogg" and ".wma" files only.
+std::string MakeFile(const FormatCase& c) {
+    if (fs::path(c.name).extension() == ".mp1") {
+        return testing::WriteBytes(c.name,
+                                   testing::MakeMp1Frames(kMp1Frames) +
+                                       testing::Id3v1Block().Title("Song").Artist("Band").Bytes());
+    }
+    return MakeTone(c.name, kSeconds, 440, 0.5, c.extra);
+}
+
 TEST_F(RealAddTrack, AllFormatsGetTitleLabelDurationAndBitRate) {
     const FormatCase cases[] = {
+        {"real.mp1", "", "real", ".::None::.", 375, 390},
         {"real.mp3", "-write_id3v1 1 -metadata title=Song -metadata artist=Band", "Band - Song",
          ".:MP3:: ", 120, 140},
         {"real.ogg", kCyrillicTags, "Группа - Песня", ".:OGG:: ", 20, 260},
@@ -58,7 +77,7 @@ TEST_F(RealAddTrack, AllFormatsGetTitleLabelDurationAndBitRate) {
         {"real.aac", kTags, "real", ".::None::.", 90, 170},
     };
     for (const FormatCase& c : cases) {
-        const std::string path = MakeTone(c.name, kSeconds, 440, 0.5, c.extra);
+        const std::string path = MakeFile(c);
         ASSERT_FALSE(path.empty()) << c.name;
         TrackList list(*audio_);
         list.AddTrack(QString::fromStdString(path), 0);

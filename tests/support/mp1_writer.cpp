@@ -1,4 +1,4 @@
-#include "mp1_writer.h"
+#include "support/mp1_writer.h"
 
 #include <cstdint>
 #include <vector>
