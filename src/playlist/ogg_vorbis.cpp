@@ -125,25 +125,34 @@ class CommentParser {
     // The file is positioned after the 7 identifying bytes. The first entry
     // is the vendor string, followed by the comment count and the comments.
     // Each entry is cut to 250 bytes while the next is found by its full
-    // length. The loop ends at the end of the file: every pass consumes at
-    // least its 4-byte length, so it is bounded by the file size.
-    void ReadVorbisComments(ByteReader& file) {
+    // length. A header whose count or lengths run past the end of the file,
+    // or that gives a negative length, is damaged and reads as no comments
+    // at all. Every pass consumes at least its 4-byte length, so the loop is
+    // bounded by the file size.
+    bool ReadVorbisComments(ByteReader& file) {
         int32_t count = 0;
         for (int32_t i = 0; i == 0 || i <= count; ++i) {
             int32_t length;
-            if (!file.ReadI32(length) || length < 0)
-                return;
+            if (!file.ReadI32(length) || length < 0 || length > file.Remaining())
+                return Damaged();
             const int64_t entryStart = file.Pos();
             char buffer[kCommentBufferSize] = {};
             file.ReadSome(buffer, std::min(length, kCommentBufferSize));
             SetCommentField(TrimControls(QByteArray(buffer, kCommentBufferSize)));
             if (!file.Seek(entryStart + length))
-                return;
+                return Damaged();
             if (i == 0 && !file.ReadI32(count))
-                return;
+                return Damaged();
             if (i == INT32_MAX)
-                return;
+                break;
         }
+        return true;
+    }
+
+  private:
+    bool Damaged() {
+        texts = {};
+        return false;
     }
 };
 

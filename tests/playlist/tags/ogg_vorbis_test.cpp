@@ -149,14 +149,72 @@ TEST(OggVorbis, LastPageNearestToEndWins) {
     EXPECT_EQ(Read(bytes).Samples, 5000);
 }
 
+// The last page is searched in windows of 251 bytes starting 241 * k + 10
+// bytes before the end, k = 1 ... 50, each tested from position 241 down.
+TEST(OggVorbis, FindLastGranuleSearchesTheLast12060Bytes) {
+    const std::string start =
+        OggVorbisFile(VorbisIdentification(), VorbisComments("v", {}), /*granule=*/0);
+    const auto page = [](int64_t granule) {
+        return std::string("OggS\0\0", 6) + testing::Le64(uint64_t(granule));
+    };
+    struct Marker {
+        int64_t distance;  // from the end of the file to the "OggS"
+        int64_t granule;
+    };
+    const struct {
+        const char* name;
+        std::vector<Marker> markers;
+        int32_t samples;
+    } cases[] = {
+        {"10 bytes before the end", {{10, 7}}, 7},
+        {"9 bytes before the end", {{9, 7}}, 0},
+        {"12060 bytes before the end", {{12060, 8}}, 8},
+        {"12061 bytes before the end", {{12061, 8}}, 0},
+        {"nearest to the end in one window", {{200, 1}, {60, 2}}, 2},
+        {"nearest to the end across windows", {{3000, 1}, {700, 2}}, 2},
+        {"low 32 bits", {{100, 0x100000005}}, 5},
+        {"low 32 bits are signed", {{100, 0xFFFFFFFF}}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string tail(13000, '\0');
+        for (const Marker& m : c.markers) {
+            const std::string bytes = page(m.granule).substr(0, size_t(m.distance));
+            tail.replace(tail.size() - size_t(m.distance), bytes.size(), bytes);
+        }
+        EXPECT_EQ(Read(start + tail).Samples, c.samples);
+    }
+}
+
+TEST(OggVorbis, FindLastGranuleInAFileShorterThanAWindow) {
+    const std::string bytes =
+        OggPage(VorbisIdentification(), 0) + OggPage(VorbisComments("v", {}), 4410);
+    ASSERT_LT(bytes.size(), 251u);
+    EXPECT_EQ(Read(bytes).Samples, 4410);
+}
+
 TEST(OggVorbis, ID3v2SizeWithAndWithoutFooter) {
-    for (const auto& [flags, size] : {std::pair{0, 1034}, std::pair{16, 1044}}) {
-        std::string id3 =
-            std::string("ID3\x03\x00", 5) + char(flags) + std::string("\0\0\x08\0", 4);
-        id3.resize(size, '\0');
+    const std::string size1024("\0\0\x08\0", 4);
+    const struct {
+        const char* name;
+        uint8_t flags;
+        std::string sizeBytes;
+        int32_t size;
+    } cases[] = {
+        {"no footer", 0, size1024, 1034},
+        {"footer flag", 16, size1024, 1044},
+        {"other flags", 0xEF, size1024, 1034},
+        // The size bytes count whole, bit 7 included: 0x81 * 128 + 5 + 10.
+        {"bit 7 counts", 0, std::string("\0\0\x81\x05", 4), 16527},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string id3 = std::string("ID3\x03\x00", 5) + char(c.flags) + c.sizeBytes;
+        id3.resize(size_t(c.size), '\0');
         const TOggVorbis tag = Read(id3 + WithComments({"TITLE=T"}));
-        EXPECT_EQ(tag.ID3v2Size, size);
+        EXPECT_EQ(tag.ID3v2Size, c.size);
         EXPECT_EQ(tag.Title, "T");
+        EXPECT_EQ(tag.BitRate(), uint16_t(std::nearbyint((tag.FileSize - c.size) / 2.0 / 125)));
     }
 }
 
@@ -181,8 +239,9 @@ TEST(OggVorbis, NotVorbisGivesFalseAndReset) {
 }
 
 // The comment header ends the file here, so broken counts and lengths run
-// past its end; the loop stops there and keeps what it read.
-TEST(OggVorbis, BrokenCountsAndLengthsStopAtEnd) {
+// past its end. Such a header is damaged and reads as no comments, while the
+// stream parameters are still read.
+TEST(OggVorbis, DamagedCommentHeaderReadsAsNoTag) {
     const std::string start = "\x03vorbis" + testing::VorbisEntry("v");
     const std::string title = testing::VorbisEntry("TITLE=T");
     struct Case {
@@ -190,22 +249,31 @@ TEST(OggVorbis, BrokenCountsAndLengthsStopAtEnd) {
         std::string header;
         const char* title;
         const char* artist;
+        const char* vendor;
     };
     const Case cases[] = {
-        {"count past end", start + Le32(0x7FFFFFFF) + title, "T", ""},
-        {"negative count", start + Le32(0x80000000) + title, "", ""},
-        {"length past end", start + Le32(2) + title + Le32(0x7FFFFFF0) + "ARTIST=cut", "T", "cut"},
-        {"negative length", start + Le32(3) + title + Le32(0xFFFFFFFF) + title, "T", ""},
-        {"zero lengths", start + Le32(0x7FFFFFFF) + title + Le32(0) + Le32(0), "T", ""},
-        {"vendor length past end", "\x03vorbis" + Le32(0x7FFFFFFF) + "TITLE=v", "v", ""},
-        {"ends inside count", start + "\x01\x00", "", ""},
+        {"count past end", start + Le32(0x7FFFFFFF) + title, "", "", ""},
+        {"length past end", start + Le32(2) + title + Le32(0x7FFFFFF0) + "ARTIST=cut", "", "", ""},
+        {"length one past end", start + Le32(2) + title + Le32(11) + "ARTIST=cut", "", "", ""},
+        {"negative length", start + Le32(3) + title + Le32(0xFFFFFFFF) + title, "", "", ""},
+        {"zero lengths up to the end", start + Le32(0x7FFFFFFF) + title + Le32(0) + Le32(0), "", "",
+         ""},
+        {"vendor length past end", "\x03vorbis" + Le32(0x7FFFFFFF) + "TITLE=v", "", "", ""},
+        {"ends inside count", start + "\x01\x00", "", "", ""},
+        // Not damaged: a negative count reads no comments, and a last entry
+        // that ends exactly at the end of the file is whole.
+        {"negative count", start + Le32(0x80000000) + title, "", "", "v"},
+        {"last entry ends at end", start + Le32(2) + title + testing::VorbisEntry("ARTIST=cut"),
+         "T", "cut", "v"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const TOggVorbis tag = Read(OggPage(VorbisIdentification(), 0) + OggPage(c.header));
         EXPECT_EQ(tag.ChannelModeID, 2);
+        EXPECT_EQ(tag.SampleRate, 44100);
         EXPECT_EQ(tag.Title, c.title);
         EXPECT_EQ(tag.Artist, c.artist);
+        EXPECT_EQ(tag.Vendor, c.vendor);
     }
 }
 
