@@ -131,6 +131,45 @@ TEST(TrackList, AddsNothingForMissingUnopenableOrDirectoryPaths) {
     EXPECT_TRUE(list.Tracks[0].FileName.isEmpty());
 }
 
+// A file removed by someone else after AddTrack found it, while the library
+// (which had already opened it) still holds it.
+class LibraryWhoseFilesVanishOnOpen : public RecordingAudioLibrary {
+  public:
+    audio::HSTREAM StreamCreateFile(bool mem, const std::string& file, audio::QWORD offset,
+                                    audio::QWORD length, audio::DWORD flags) override {
+        std::filesystem::remove(file);
+        return RecordingAudioLibrary::StreamCreateFile(mem, file, offset, length, flags);
+    }
+    audio::HSTREAM WMA_StreamCreateFile(bool mem, const std::string& file, audio::QWORD offset,
+                                        audio::QWORD length, audio::DWORD flags) override {
+        std::filesystem::remove(file);
+        return RecordingAudioLibrary::WMA_StreamCreateFile(mem, file, offset, length, flags);
+    }
+};
+
+TEST(TrackList, AFileThatVanishesBeforeItsTagIsReadGetsItsNameAsTitle) {
+    const std::string tagged =
+        std::string(400, '\xFF') + testing::Id3v1Block().Artist("Band").Title("Song").Bytes();
+    const struct {
+        const char* name;
+        const char* opener;
+    } cases[] = {
+        {"vanish.mp3", "StreamCreateFile"},
+        {"vanish.ogg", "StreamCreateFile"},
+        {"vanish.wma", "WMA_StreamCreateFile"},
+    };
+    for (const auto& c : cases) {
+        LibraryWhoseFilesVanishOnOpen audio;
+        TrackList list(audio);
+        const std::string path = WriteBytes(c.name, tagged);
+        list.AddTrack(Q(path), 0);
+        ASSERT_EQ(list.Count(), 1) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(path)) << c.name;
+        EXPECT_EQ(list.Lines()[0], "1. vanish") << c.name;
+        EXPECT_EQ(audio.calls, AddCalls(c.opener, path)) << c.name;
+    }
+}
+
 TEST(TrackList, IgnoresAnIndexOutsideTracks) {
     RecordingAudioLibrary audio;
     TrackList list(audio);
