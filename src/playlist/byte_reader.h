@@ -4,7 +4,12 @@
 // Read() and the number reads either get all their bytes or fail, ReadSome()
 // returns what the window still has, and Seek() stays inside the window.
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
+#include <QString>
 #include <cstdint>
 
 namespace tavo::playlist {
@@ -43,5 +48,29 @@ class ByteReader {
     int64_t size_;
     int64_t pos_ = 0;
 };
+
+// Opens the file read-only and runs `read` on a reader over all of it; false
+// when it cannot be opened or is a directory (which may open, with no bytes).
+template <class ReadFn>
+bool ReadWholeFile(const QString& fileName, ReadFn&& read) {
+    if (QFileInfo(fileName).isDir())
+        return false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    ByteReader reader(file);
+    return read(reader);
+}
+
+// The same over bytes in memory.
+template <class ReadFn>
+bool ReadWholeBuffer(const QByteArray& bytes, ReadFn&& read) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return false;
+    ByteReader reader(buffer);
+    return read(reader);
+}
 
 }  // namespace tavo::playlist

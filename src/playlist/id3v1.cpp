@@ -1,8 +1,6 @@
 #include "playlist/id3v1.h"
 
 #include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
 #include <cstring>
 
 #include "platform/code_page.h"
@@ -13,15 +11,10 @@ namespace tavo::playlist {
 namespace {
 
 bool ReadTagBlock(const QString& fileName, TID3v1::TagBlock& block) {
-    // A directory may open for reading; it has no bytes to give.
-    if (QFileInfo(fileName).isDir())
-        return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    ByteReader reader(file);
-    return reader.Size() >= TID3v1::kTagSize && reader.Seek(reader.Size() - TID3v1::kTagSize) &&
-           reader.Read(block.data(), TID3v1::kTagSize);
+    return ReadWholeFile(fileName, [&block](ByteReader& reader) {
+        return reader.Size() >= TID3v1::kTagSize && reader.Seek(reader.Size() - TID3v1::kTagSize) &&
+               reader.Read(block.data(), TID3v1::kTagSize);
+    });
 }
 
 // The bytes [offset, offset + size) with trailing codes 0 ... 32 removed.

@@ -1,7 +1,5 @@
 #include "playlist/ogg_vorbis.h"
 
-#include <QBuffer>
-#include <QFile>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -175,21 +173,12 @@ void TOggVorbis::ResetData() {
 
 bool TOggVorbis::ReadFromFile(const QString& fileName) {
     ResetData();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    ByteReader reader(file);
-    return Read(reader);
+    return ReadWholeFile(fileName, [this](ByteReader& reader) { return Read(reader); });
 }
 
 bool TOggVorbis::ReadFromBuffer(const QByteArray& bytes) {
     ResetData();
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return false;
-    ByteReader reader(buffer);
-    return Read(reader);
+    return ReadWholeBuffer(bytes, [this](ByteReader& reader) { return Read(reader); });
 }
 
 bool TOggVorbis::Read(ByteReader& file) {

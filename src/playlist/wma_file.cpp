@@ -1,7 +1,5 @@
 #include "playlist/wma_file.h"
 
-#include <QBuffer>
-#include <QFile>
 #include <array>
 #include <vector>
 
@@ -194,21 +192,12 @@ void TWMAfile::ResetData() {
 
 bool TWMAfile::ReadFromFile(const QString& fileName) {
     ResetData();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    ByteReader reader(file);
-    return Read(reader);
+    return ReadWholeFile(fileName, [this](ByteReader& reader) { return Read(reader); });
 }
 
 bool TWMAfile::ReadFromBuffer(const QByteArray& bytes) {
     ResetData();
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return false;
-    ByteReader reader(buffer);
-    return Read(reader);
+    return ReadWholeBuffer(bytes, [this](ByteReader& reader) { return Read(reader); });
 }
 
 bool TWMAfile::Read(ByteReader& file) {
