@@ -34,11 +34,17 @@ void Mixer::Stop() {
 bool Mixer::MixBlock(float* out, int frames, int64_t outputStart) {
     std::fill(out, out + 2 * frames, 0.0f);
     bool ended = false;
+    bool sounded = false;
     streams_.ForEach([&](DWORD, Stream& stream) {
-        if (stream.MixInto(out, frames, outputStart))
+        if (stream.MixInto(out, frames, outputStart, sounded))
             ended = true;
     });
+    // After silence there is nothing to glide from: a master volume set while
+    // nothing was heard holds from the first frame that sounds.
+    if (!soundedBefore_)
+        master_.JumpToTarget();
     master_.Process(out, size_t(frames), 2);
+    soundedBefore_ = sounded;
     return ended;
 }
 

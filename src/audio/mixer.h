@@ -55,6 +55,7 @@ class Mixer {
     const HandleTable<Stream>& streams_;
     const EndListener onEndMixed_;
     dsp::VolumeRamp master_;
+    bool soundedBefore_ = false;  // the last block mixed held some stream's frames
     std::vector<float> block_;
     std::atomic<bool> running_{false};
     std::atomic<float> cpu_{0.0f};

@@ -300,7 +300,7 @@ int Stream::Resample(int frames) {
     return done;
 }
 
-bool Stream::MixInto(float* out, int frames, int64_t outputStart) {
+bool Stream::MixInto(float* out, int frames, int64_t outputStart, bool& sounded) {
     Lock lock(mutex_, std::try_to_lock);
     if (!lock.owns_lock() || !playing_ || ended_ || endReached_ || !decoder_)
         return false;
@@ -335,6 +335,8 @@ bool Stream::MixInto(float* out, int frames, int64_t outputStart) {
     }
     volume_.Process(stereo, size_t(produced), 2);
     Accumulate(out, stereo, 2 * produced);
+    if (produced > 0)
+        sounded = true;
     timeline_.Add(outputStart, produced, streamStart, decoder_->Position());
     if (decoder_->AtEnd() && (!resampler_ || resamplerDrained_ || produced < frames)) {
         endReached_ = true;

@@ -61,8 +61,9 @@ class Stream {
     bool RemoveEffect(const dsp::PeakingEqualizer* effect);
 
     // Mixer thread: adds `frames` stereo frames of this stream, at its volume,
-    // to out. True when this block holds the stream's last frame.
-    bool MixInto(float* out, int frames, int64_t outputStart);
+    // to out; `sounded` is set when the stream added any. True when this
+    // block holds the stream's last frame.
+    bool MixInto(float* out, int frames, int64_t outputStart, bool& sounded);
     // The output frame just after the stream's last mixed frame, while that
     // end is mixed but not yet taken (TakeEnd); -1 otherwise.
     int64_t PendingEnd() const;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "library_harness.h"
 #include "support/audio_fixtures.h"
@@ -47,6 +48,33 @@ TEST(AnalysisTest, StreamAndMasterVolumeScaleTheOutput) {
         EXPECT_FLOAT_EQ(volume, 0.5f);
     });
     EXPECT_NEAR(refused / full, 0.5, 0.01);
+}
+
+// Volumes set while nothing sounds hold from a stream's first frame on: the
+// ramps only smooth changes made while it is heard.
+TEST(AnalysisTest, VolumesSetBeforePlayHoldFromTheFirstFrame) {
+    const std::string tone = MakeTone("vol-first.wav", 1.0, 1000, 0.8);
+    struct Case {
+        float master, stream;
+    };
+    for (const Case c : {Case{0.25f, 1.0f}, Case{1.0f, 0.25f}, Case{0.5f, 0.5f}}) {
+        SCOPED_TRACE(::testing::Message() << "master " << c.master << " stream " << c.stream);
+        LibraryHarness h;
+        ASSERT_TRUE(h.Init());
+        // Let the mixer fill its ring with silence at the old master level.
+        h.Consume(64);
+        ASSERT_TRUE(h.lib().SetVolume(c.master));
+        const HSTREAM s = h.lib().StreamCreateFile(false, tone, 0, 0, 0);
+        ASSERT_NE(s, 0u);
+        ASSERT_TRUE(h.lib().ChannelSetAttribute(s, ATTRIB_VOL, c.stream));
+        ASSERT_TRUE(h.lib().ChannelPlay(s, false));
+        const std::vector<float> heard = h.Consume(22050);
+        ASSERT_EQ(heard.size(), 22050u * 2);
+        double peak = 0;
+        for (float v : heard)
+            peak = std::max(peak, double(std::fabs(v)));
+        EXPECT_NEAR(peak, 0.8 * c.master * c.stream, 0.005);
+    }
 }
 
 TEST(AnalysisTest, PeakingBandBoostsItsFrequencyOnly) {
@@ -95,6 +123,68 @@ TEST(AnalysisTest, LevelSpectrumAndDataDescribeWhatIsHeard) {
     EXPECT_EQ(h.lib().ChannelGetData(s, samples.data(), 2048), 2048u);
     const auto loudest = std::max_element(samples.begin(), samples.end());
     EXPECT_GT(*loudest, 32000);
+}
+
+TEST(AnalysisTest, LevelGivesTheLeftSideInTheLowWord) {
+    LibraryHarness h;
+    ASSERT_TRUE(h.Init());
+    const std::string path =
+        MakeTone("sides-1k.wav", 1.0, 1000, 0.8, "-af 'pan=stereo|c0=c0|c1=0.25*c1'");
+    ASSERT_FALSE(path.empty());
+    const HSTREAM s = h.lib().StreamCreateFile(false, path, 0, 0, 0);
+    ASSERT_NE(s, 0u);
+    ASSERT_TRUE(h.lib().ChannelPlay(s, false));
+    h.Consume(11025);
+    const DWORD level = h.lib().ChannelGetLevel(s);
+    EXPECT_NEAR(double(level & 0xFFFF), 0.8 * 32768, 400);
+    EXPECT_NEAR(double(level >> 16), 0.2 * 32768, 400);
+}
+
+// ChannelGetData(2048) gives the frames about to be heard, in the stream's
+// own sample format and channel count.
+TEST(AnalysisTest, SampleDataIsWhatIsHeardNextInTheStreamsFormat) {
+    struct Case {
+        const char* name;
+        const char* extra;
+        DWORD flags;
+        int channels;
+    };
+    for (const Case c :
+         {Case{"data-stereo.wav", "", 0, 2}, Case{"data-stereo.wav", "", SAMPLE_FLOAT, 2},
+          Case{"data-mono.wav", "-ac 1", 0, 1}, Case{"data-mono.wav", "-ac 1", SAMPLE_FLOAT, 1}}) {
+        SCOPED_TRACE(::testing::Message() << c.name << " flags " << c.flags);
+        LibraryHarness h;
+        ASSERT_TRUE(h.Init());
+        const std::string path = MakeChirp(c.name, 1.0, c.extra);
+        ASSERT_FALSE(path.empty());
+        const HSTREAM s = h.lib().StreamCreateFile(false, path, 0, 0, c.flags);
+        ASSERT_NE(s, 0u);
+        ASSERT_TRUE(h.lib().ChannelPlay(s, false));
+        h.Consume(11025);
+        std::vector<char> data(2048);
+        ASSERT_EQ(h.lib().ChannelGetData(s, data.data(), 2048), 2048u);
+        const bool isFloat = c.flags == SAMPLE_FLOAT;
+        const size_t frames = 2048 / ((isFloat ? 4 : 2) * size_t(c.channels));
+        const std::vector<float> heard = h.Consume(frames);
+        ASSERT_EQ(heard.size(), frames * 2);
+        double worst = 0;
+        for (size_t i = 0; i < frames; ++i) {
+            for (int ch = 0; ch < c.channels; ++ch) {
+                const size_t at = i * size_t(c.channels) + size_t(ch);
+                float value;
+                if (isFloat) {
+                    std::memcpy(&value, data.data() + at * 4, 4);
+                } else {
+                    int16_t sample;
+                    std::memcpy(&sample, data.data() + at * 2, 2);
+                    value = float(sample) / 32768.0f;
+                }
+                worst = std::max(worst, double(std::fabs(value - heard[i * 2 + size_t(ch)])));
+            }
+        }
+        EXPECT_LE(worst, isFloat ? 1e-6 : 1.0 / 32768);
+        EXPECT_GT(Rms(heard, 0), 0.3);  // a real signal, not two silences
+    }
 }
 
 TEST(AnalysisTest, DeadAndUnknownHandlesFailWithoutEffect) {

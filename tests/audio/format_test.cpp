@@ -5,6 +5,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "audio/decoder_ffmpeg.h"
@@ -35,6 +37,38 @@ double TrueSeconds(const std::string& ext) {
 }
 
 class FormatTest : public ::testing::TestWithParam<Format> {};
+
+std::atomic<int> endCalls{0};
+std::atomic<bool> endOffCaller{false};
+std::thread::id callerThread;
+
+void OnEnd(HSYNC, DWORD, DWORD, void*) {
+    endOffCaller = std::this_thread::get_id() != callerThread;
+    ++endCalls;
+}
+
+// Where `got` (stereo frames read after a seek to `target`) best matches a
+// straight decode `all`, as an offset from target in frames.
+int LandingOffset(const std::vector<float>& all, int64_t target, const std::vector<float>& got) {
+    const int64_t frames = int64_t(all.size() / 2);
+    int best = 0;
+    double bestError = 1e30;
+    for (int offset = -2000; offset <= 2000; ++offset) {
+        const int64_t at = target + offset;
+        if (at < 0 || at + 1500 > frames)
+            continue;
+        double error = 0;
+        for (int k = 1000; k < 3000; ++k) {
+            const double diff = got[k] - all[size_t(at * 2 + k)];
+            error += diff * diff;
+        }
+        if (error < bestError) {
+            bestError = error;
+            best = offset;
+        }
+    }
+    return best;
+}
 
 TEST_P(FormatTest, OpensWithExactLengthAndCodecType) {
     LibraryHarness h;
@@ -71,36 +105,86 @@ TEST_P(FormatTest, SeekLandsWithinOneMillisecond) {
         EXPECT_EQ(d->Position(), target);
         std::vector<float> got(2000 * 2);
         ASSERT_EQ(d->Read(got.data(), 2000), 2000);
-        if (ext == ".mp1") {
-            continue;  // its frames repeat, so where it landed cannot be told apart
-        }
-        int best = 0;
-        double bestError = 1e30;
-        for (int offset = -2000; offset <= 2000; ++offset) {
-            const int64_t at = target + offset;
-            if (at < 0 || at + 1500 > whole->LengthFrames())
-                continue;
-            double error = 0;
-            for (int k = 1000; k < 3000; ++k) {
-                const double diff = got[k] - all[size_t(at * 2 + k)];
-                error += diff * diff;
-            }
-            if (error < bestError) {
-                bestError = error;
-                best = offset;
-            }
-        }
-        EXPECT_LE(std::abs(best), 44) << "target " << target;
+        EXPECT_LE(std::abs(LandingOffset(all, target, got)), 44) << "target " << target;
     }
 }
 
-std::atomic<int> endCalls{0};
-std::atomic<bool> endOffCaller{false};
-std::thread::id callerThread;
+// Opens a file with the opener the player uses for its extension.
+HSTREAM OpenAsPlayerDoes(AudioLibrary& lib, const std::string& path, DWORD flags) {
+    const std::string ext = path.substr(path.rfind('.'));
+    if (ext == ".wma")
+        return lib.WMA_StreamCreateFile(false, path, 0, 0, flags);
+    if (ext == ".mp4" || ext == ".m4a")
+        return lib.MP4_StreamCreateFile(false, path, 0, 0, flags);
+    if (ext == ".aac")
+        return lib.AAC_StreamCreateFile(false, path, 0, 0, flags);
+    return lib.StreamCreateFile(false, path, 0, 0, flags);
+}
 
-void OnEnd(HSYNC, DWORD, DWORD, void*) {
-    endOffCaller = std::this_thread::get_id() != callerThread;
-    ++endCalls;
+// ChannelSetPosition through the library, in the byte units of each sample
+// format: the position reads back exactly, and what is then heard starts
+// within a millisecond of the asked frame.
+TEST_P(FormatTest, ChannelSetPositionIsHeardFromTheAskedByte) {
+    const std::string path = FixtureFor(GetParam().ext);
+    auto whole = DecoderFfmpeg::Open(path);
+    ASSERT_TRUE(whole);
+    std::vector<float> all(size_t(whole->LengthFrames()) * 2);
+    ASSERT_EQ(whole->Read(all.data(), int(whole->LengthFrames())), whole->LengthFrames());
+    for (DWORD flags : {DWORD(0), SAMPLE_FLOAT}) {
+        const QWORD frameBytes = flags == SAMPLE_FLOAT ? 8 : 4;
+        for (int64_t target : {int64_t(4321), int64_t(50000)}) {
+            SCOPED_TRACE(::testing::Message() << "flags " << flags << " target " << target);
+            LibraryHarness h;
+            ASSERT_TRUE(h.Init());
+            const HSTREAM s = OpenAsPlayerDoes(h.lib(), path, flags);
+            ASSERT_NE(s, 0u);
+            ASSERT_TRUE(h.lib().ChannelSetPosition(s, target * frameBytes, POS_BYTE));
+            EXPECT_EQ(h.lib().ChannelGetPosition(s, POS_BYTE), target * frameBytes);
+            ASSERT_TRUE(h.lib().ChannelPlay(s, false));
+            const std::vector<float> heard = h.Consume(8192);
+            ASSERT_EQ(heard.size(), 8192u * 2);
+            // The ring held silence before the stream started: find its start.
+            size_t first = 0;
+            while (first < heard.size() && heard[first] == 0.0f && heard[first + 1] == 0.0f)
+                first += 2;
+            ASSERT_LE(first + 2000 * 2, heard.size());
+            const std::vector<float> got(heard.begin() + first, heard.begin() + first + 2000 * 2);
+            EXPECT_LE(std::abs(LandingOffset(all, target, got)), 44);
+        }
+    }
+}
+
+// Half a file: it gives no stream, or it plays what decodes and then ends as
+// a whole file does.
+TEST_P(FormatTest, TruncatedFileGivesNoStreamOrPlaysToItsEnd) {
+    // Long enough that half of it holds audio after the headers.
+    const std::string ext = GetParam().ext;
+    const std::string path = ext == ".mp1" ? FixtureFor(ext) : MakeChirp("chirp-6s" + ext, 6.0);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 1000u);
+    const std::string cut = WriteBytes("half" + ext, bytes.substr(0, bytes.size() / 2));
+    LibraryHarness h;
+    ASSERT_TRUE(h.Init());
+    const HSTREAM s = OpenAsPlayerDoes(h.lib(), cut, 0);
+    if (s == 0)
+        return;
+    endCalls = 0;
+    callerThread = std::this_thread::get_id();
+    ASSERT_NE(h.lib().ChannelSetSync(s, SYNC_END, 0, &OnEnd, nullptr), 0u);
+    ASSERT_TRUE(h.lib().ChannelPlay(s, false));
+    const QWORD announced = h.lib().ChannelGetLength(s, POS_BYTE);
+    ASSERT_GT(announced, 0);
+    h.Consume(size_t(announced / 4) + 8192);
+    // The end watcher runs in real time, the hand-stepped output does not.
+    for (int i = 0; i < 400 && endCalls == 0; ++i) {
+        h.Consume(512);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(endCalls, 1);
+    EXPECT_TRUE(endOffCaller);
+    EXPECT_EQ(h.lib().ChannelIsActive(s), ACTIVE_STOPPED);
+    EXPECT_EQ(h.lib().ChannelGetPosition(s, POS_BYTE), h.lib().ChannelGetLength(s, POS_BYTE));
 }
 
 TEST_P(FormatTest, PlaysStopsResumesAndEndsOnce) {

@@ -46,8 +46,10 @@ std::string MakeMp1Frames(int frames) {
         for (int sb = 0; sb < 32; ++sb)
             for (int ch = 0; ch < 2; ++ch)
                 w.Put(sb == kToneBand ? kAllocation : 0, 4);
+        // The scale factor steps from frame to frame, so that no stretch of
+        // the stream repeats its neighbours (a seek's landing can be told).
         for (int ch = 0; ch < 2; ++ch)
-            w.Put(20, 6);  // scale factor
+            w.Put(uint32_t(14 + (f * 7) % 23), 6);
         for (int s = 0; s < 12; ++s)
             for (int ch = 0; ch < 2; ++ch)
                 w.Put((s % 2) ? 0x1C : 0x03, kAllocation + 1);

@@ -1,7 +1,8 @@
 #pragma once
 // Writes MPEG-1 Layer I frames (44100 Hz, stereo, 384 kbit/s), for which no
-// encoder exists: one subband carries a steady pattern, so the frames decode
-// to a quiet tone.
+// encoder exists: one subband carries a steady pattern at a level that steps
+// from frame to frame, so the frames decode to a quiet tone whose every
+// stretch differs from its neighbours.
 
 #include <string>
 
