@@ -127,12 +127,21 @@ std::optional<int> ParseIniInteger(const QByteArray& text) {
     return ParseDigits(body, 10, negative);
 }
 
+namespace {
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+}  // namespace
+
 IniFile::IniFile(QString fileName) : fileName_(std::move(fileName)) {
     QFile file(fileName_);
     if (!file.open(QIODevice::ReadOnly)) {
         return;
     }
-    const QByteArray data = file.readAll();
+    QByteArray data = file.readAll();
+    // A byte-order mark (as some editors write) is not part of the first line.
+    if (data.startsWith(kUtf8Bom)) {
+        bom_ = true;
+        data.remove(0, 3);
+    }
     const qsizetype firstNewline = data.indexOf('\n');
     if (firstNewline > 0 && data[firstNewline - 1] == '\r') {
         newline_ = "\r\n";
@@ -263,7 +272,7 @@ void IniFile::Save() const {
     if (info.exists() && !info.isWritable()) {
         throw IniWriteError(fileName_);
     }
-    QByteArray data;
+    QByteArray data = bom_ ? QByteArray(kUtf8Bom) : QByteArray();
     for (const QByteArray& line : lines_) {
         data += line;
         data += newline_;

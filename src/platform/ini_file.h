@@ -53,6 +53,7 @@ class IniFile {
     QString fileName_;
     std::vector<QByteArray> lines_;  // without line terminators
     QByteArray newline_ = "\n";
+    bool bom_ = false;
 };
 
 // Parses an integer by the ini rules; nullopt when the text is not one.

@@ -36,7 +36,11 @@ SkinIniFile::SkinIniFile(const QString& fileName) {
     if (!file.open(QIODevice::ReadOnly)) {
         return;
     }
-    const QString text = platform::DecodeUtf8OrCp1251(file.readAll());
+    QByteArray bytes = file.readAll();
+    // A byte-order mark (as some editors write) is not part of the first line.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    const QString text = platform::DecodeUtf8OrCp1251(bytes);
     QString section;
     bool inFirstOfName = false;
     std::vector<QString> seenSections;

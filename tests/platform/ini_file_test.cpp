@@ -124,6 +124,14 @@ TEST_F(IniFileTest, WritingAnExistingKeyReplacesOnlyItsValue) {
     EXPECT_TRUE(IniFile(Path()).ReadBool("Main", "RePlay", false));
 }
 
+TEST_F(IniFileTest, ByteOrderMarkBeforeTheFirstSectionIsKeptApart) {
+    Write("\xEF\xBB\xBF[Main]\nPosX=7\n");
+    IniFile ini(Path());
+    EXPECT_EQ(ini.ReadInteger("Main", "PosX", 0), 7);
+    ini.WriteInteger("Main", "PosX", 8);
+    EXPECT_EQ(Contents(), "\xEF\xBB\xBF[Main]\nPosX=8\n");
+}
+
 TEST_F(IniFileTest, WritesCreateAMissingFileAndKeepBinaryContent) {
     IniFile fresh(Path());
     EXPECT_EQ(fresh.ReadInteger("Main", "PosX", 7), 7);

@@ -113,10 +113,15 @@ TEST(SkinIniTextTest, ReadsWindows1251AndUtf8Names) {
     const QString utf8 = fixture.CompleteSkin(QStringLiteral("b"));
     fixture.WriteFile(utf8 + QStringLiteral("skin.ini"),
                       QStringLiteral("[SkinData]\r\nSkinName=Обложка\r\n").toUtf8());
+    // Saved as UTF-8 with a byte-order mark before the first section.
+    const QString marked = fixture.CompleteSkin(QStringLiteral("c"));
+    fixture.WriteFile(marked + QStringLiteral("skin.ini"),
+                      "\xEF\xBB\xBF" + QStringLiteral("[SkinData]\nSkinName=Обложка\n").toUtf8());
     const SkinList list = SkinList::Build(fixture.App());
-    ASSERT_EQ(list.Count(), 2);
+    ASSERT_EQ(list.Count(), 3);
     EXPECT_EQ(list[0].SkinName, QStringLiteral("Обложка"));
     EXPECT_EQ(list[1].SkinName, QStringLiteral("Обложка"));
+    EXPECT_EQ(list[2].SkinName, QStringLiteral("Обложка"));
 }
 
 }  // namespace
