@@ -26,7 +26,7 @@ void Mixer::Start() {
 
 void Mixer::Stop() {
     running_ = false;
-    ring_.Wake();
+    ring_.Close();
     if (thread_.joinable())
         thread_.join();
 }

@@ -61,6 +61,10 @@ size_t SampleRing::Read(float* out, size_t count) {
 
 void SampleRing::WaitForRoom(size_t frames) {
     const uint32_t seen = roomSignal_.load(std::memory_order_acquire);
+    // Looked at after `seen`: a Close before that load is visible here, and
+    // one after it changes the signal the wait below watches.
+    if (closed_.load(std::memory_order_acquire))
+        return;
     wanted_.store(frames, std::memory_order_relaxed);
     // Checked after publishing what is wanted, so that a read in between
     // either sees the request or has already made the room seen here.
@@ -73,6 +77,11 @@ void SampleRing::WaitForRoom(size_t frames) {
 void SampleRing::Wake() {
     roomSignal_.fetch_add(1, std::memory_order_release);
     roomSignal_.notify_all();
+}
+
+void SampleRing::Close() {
+    closed_.store(true, std::memory_order_release);
+    Wake();
 }
 
 }  // namespace tavo::audio

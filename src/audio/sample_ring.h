@@ -27,10 +27,14 @@ class SampleRing {
     // null); returns how many there were.
     size_t Read(float* out, size_t count);
 
-    // Producer. Returns once at least `frames` frames are free, or after Wake.
+    // Producer. Returns once at least `frames` frames are free, after Wake,
+    // or at once when the ring is closed.
     void WaitForRoom(size_t frames);
     // Any thread: ends a WaitForRoom at once.
     void Wake();
+    // Any thread: ends the WaitForRoom in progress and every later one, so
+    // that a writer told to stop cannot miss the wake-up and sleep on.
+    void Close();
 
     // Totals since creation: the output frame index of the next write / read.
     int64_t FramesWritten() const { return written_.load(std::memory_order_acquire); }
@@ -44,6 +48,7 @@ class SampleRing {
     std::atomic<int64_t> read_{0};
     std::atomic<size_t> wanted_{SIZE_MAX};  // free frames the waiting writer needs
     std::atomic<uint32_t> roomSignal_{0};   // bumped when the writer is woken
+    std::atomic<bool> closed_{false};
 };
 
 }  // namespace tavo::audio

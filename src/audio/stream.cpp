@@ -1,8 +1,10 @@
 #include "audio/stream.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "audio/dsp/sample_convert.h"
 
@@ -15,6 +17,8 @@ namespace tavo::audio {
 namespace {
 // Enough for the output latency plus one transform window at any rate.
 constexpr int64_t kHistorySeconds = 1;
+// How long the mixer keeps trying the lock of a stream that a caller holds.
+constexpr auto kLockPatience = std::chrono::microseconds(500);
 
 // Adds in to out. Runs of eight let the compiler use vector instructions
 // without being told to vectorize loops of unknown length.
@@ -302,6 +306,15 @@ int Stream::Resample(int frames) {
 
 bool Stream::MixInto(float* out, int frames, int64_t outputStart, bool& sounded) {
     Lock lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        // A caller asking for a position, a level or data holds the lock for
+        // microseconds: try again for a moment rather than lose a block of
+        // sound to it. Only long work (a seek) makes the stream sit this
+        // block out, so the mixer never waits for it.
+        const auto giveUp = std::chrono::steady_clock::now() + kLockPatience;
+        while (!lock.try_lock() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
+    }
     if (!lock.owns_lock() || !playing_ || ended_ || endReached_ || !decoder_)
         return false;
     frames = std::min(frames, kMaxBlockFrames);

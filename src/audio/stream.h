@@ -3,10 +3,10 @@
 // what of it is being heard.
 //
 // THREADS. Every public member may be called from any thread; they share one
-// short lock. MixInto is the mixer's: it only tries the lock and skips the
-// stream for one block when a caller holds it (a seek, say), so the mixer
-// never waits for a caller. "heard" arguments are the output frame sounding
-// now, which the library takes from the output.
+// short lock. MixInto is the mixer's: it only tries the lock, for a moment,
+// and skips the stream for one block when a caller keeps it longer (a seek),
+// so the mixer never waits for a caller's long work. "heard" arguments are the output frame
+// sounding now, which the library takes from the output.
 
 #include <memory>
 #include <mutex>

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "library_harness.h"
 #include "support/audio_fixtures.h"
@@ -255,6 +258,38 @@ TEST(AnalysisTest, BadFilesGiveNoStreamOrPlayWhatDecodes) {
         h.Consume(1024);
     EXPECT_EQ(h.lib().ChannelIsActive(s), ACTIVE_STOPPED);
     EXPECT_EQ(h.lib().ChannelGetPosition(s, POS_BYTE), h.lib().ChannelGetLength(s, POS_BYTE));
+}
+
+// The analyser asks for levels and data many times a second while the mixer
+// works ahead: no block of the stream may be lost to those calls.
+TEST(AnalysisTest, AnalysisCallsWhilePlayingLoseNoFrames) {
+    LibraryHarness h;
+    ASSERT_TRUE(h.Init());
+    const HSTREAM s = h.lib().StreamCreateFile(false, MakeTone("busy-1k.wav", 6.0), 0, 0, 0);
+    ASSERT_NE(s, 0u);
+    ASSERT_TRUE(h.lib().ChannelPlay(s, false));
+    h.Consume(4096);
+    const QWORD before = h.lib().ChannelGetPosition(s, POS_BYTE);
+    std::atomic<bool> done{false};
+    std::thread analyser([&] {
+        std::vector<float> fft(512);
+        std::vector<char> samples(2048);
+        while (!done) {
+            h.lib().ChannelIsActive(s);
+            h.lib().ChannelGetLevel(s);
+            h.lib().ChannelGetData(s, fft.data(), DATA_FFT1024);
+            h.lib().ChannelGetData(s, samples.data(), 2048);
+            h.lib().ChannelGetPosition(s, POS_BYTE);
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    });
+    size_t consumed = 0;
+    for (int i = 0; i < 200; ++i)
+        consumed += h.Consume(1024).size() / 2;
+    done = true;
+    analyser.join();
+    EXPECT_EQ(consumed, 200u * 1024);
+    EXPECT_EQ(h.lib().ChannelGetPosition(s, POS_BYTE) - before, QWORD(consumed) * 4);
 }
 
 TEST(AnalysisTest, PathsWithSpacesAndCyrillicLettersOpen) {
