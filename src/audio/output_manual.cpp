@@ -30,4 +30,16 @@ std::vector<float> OutputManual::Consume(size_t frames) {
     return out;
 }
 
+bool OutputManual::WaitForReady(size_t frames) const {
+    if (!ring_ || frames > ring_->CapacityFrames())
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (ring_->ReadableFrames() < frames) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
 }  // namespace tavo::audio

@@ -19,6 +19,9 @@ class OutputManual : public Output {
     // Waits (up to about two seconds) until the mixer has `frames` frames
     // ready, takes them and returns them interleaved; fewer on time-out.
     std::vector<float> Consume(size_t frames);
+    // Waits (up to about two seconds) until the mixer has at least `frames`
+    // frames ready, taking none; false on time-out.
+    bool WaitForReady(size_t frames) const;
     int Rate() const { return rate_; }
 
   private:

@@ -164,6 +164,8 @@ TEST(AnalysisTest, SampleDataIsWhatIsHeardNextInTheStreamsFormat) {
         ASSERT_NE(s, 0u);
         ASSERT_TRUE(h.lib().ChannelPlay(s, false));
         h.Consume(11025);
+        // Data can only come from what the mixer has decoded ahead.
+        ASSERT_TRUE(h.WaitForReady(2048));
         std::vector<char> data(2048);
         ASSERT_EQ(h.lib().ChannelGetData(s, data.data(), 2048), 2048u);
         const bool isFloat = c.flags == SAMPLE_FLOAT;

@@ -23,6 +23,8 @@ class LibraryHarness {
     bool Init() { return library_->Init(0, 44100, 0, nullptr); }
     // Plays `frames` output frames and returns them (stereo, interleaved).
     std::vector<float> Consume(size_t frames) { return output_->Consume(frames); }
+    // Waits until the mixer has `frames` frames ready beyond what was heard.
+    bool WaitForReady(size_t frames) { return output_->WaitForReady(frames); }
 
   private:
     std::unique_ptr<audio::FfmpegAudioLibrary> library_;
