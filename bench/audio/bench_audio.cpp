@@ -145,20 +145,6 @@ int main() {
                                                            {"b.wma", "-c:a wmav2 -b:a 128k"},
                                                            {"b.m4a", "-c:a aac -b:a 128k"},
                                                            {"b.aac", "-c:a aac -b:a 128k -f adts"}};
-    double worst = 0;
-    for (const auto& [name, codec] : formats) {
-        const std::string path = Fixture(name, codec);
-        if (path.empty())
-            continue;
-        double bare = 1e9, engine = 1e9;
-        for (int i = 0; i < 3; ++i) {
-            bare = std::min(bare, BareDecode(path));
-            engine = std::min(engine, EngineDecode(path));
-        }
-        std::printf("# %s: bare %.4f s, engine %.4f s\n", name, bare, engine);
-        worst = std::max(worst, engine / bare);
-    }
-    std::printf("engine_to_bare_decode_ratio: %.3f\n", worst);
 
     auto lib = CreateAudioLibrary();
     if (!lib->Init(0, 44100, 0, nullptr)) {
@@ -188,5 +174,22 @@ int main() {
     std::printf("crossfade_eq_core_percent: %.3f\n", PlaybackCorePercent(*lib, {a, b}, true));
     std::printf("two_streams_rss_mb: %.3f\n", RssMb() - baseline);
     lib->Free();
+
+    // Decoding whole files last: the heap they leave resident would otherwise
+    // be counted in the baseline of the memory figure.
+    double worst = 0;
+    for (const auto& [name, codec] : formats) {
+        const std::string path = Fixture(name, codec);
+        if (path.empty())
+            continue;
+        double bare = 1e9, engine = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            bare = std::min(bare, BareDecode(path));
+            engine = std::min(engine, EngineDecode(path));
+        }
+        std::printf("# %s: bare %.4f s, engine %.4f s\n", name, bare, engine);
+        worst = std::max(worst, engine / bare);
+    }
+    std::printf("engine_to_bare_decode_ratio: %.3f\n", worst);
     return 0;
 }
