@@ -187,7 +187,7 @@ int main() {
             bare = std::min(bare, BareDecode(path));
             engine = std::min(engine, EngineDecode(path));
         }
-        std::printf("# %s: bare %.4f s, engine %.4f s\n", name, bare, engine);
+        std::fprintf(stderr, "# %s: bare %.4f s, engine %.4f s\n", name, bare, engine);
         worst = std::max(worst, engine / bare);
     }
     std::printf("engine_to_bare_decode_ratio: %.3f\n", worst);
