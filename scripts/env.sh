@@ -1,10 +1,12 @@
 # Sourced by the scripts: the environment of a headless run.
-# A private runtime folder for the single-instance socket when none is set.
-if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "${XDG_RUNTIME_DIR}" ]; then
+
+# A fresh private runtime folder, so that the players that tests and
+# benchmarks start never meet the user's own player through its socket.
+use_private_runtime_dir() {
   XDG_RUNTIME_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tavo-runtime.XXXXXX")
+  chmod 700 "$XDG_RUNTIME_DIR"
   export XDG_RUNTIME_DIR
-fi
-chmod 700 "$XDG_RUNTIME_DIR" 2>/dev/null || true
+}
 
 # Starts Xvfb on a free display and exports DISPLAY; stops it on exit.
 start_xvfb() {
