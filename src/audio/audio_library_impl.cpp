@@ -20,13 +20,19 @@ namespace {
 // while playing (a start, a stop, a volume) are heard within 45 to 90 ms plus
 // the device's own buffer, and the mixer wakes about 25 times a second.
 constexpr int kRingMilliseconds = 85;
+// An output paced by the mixer has no buffer of its own: its ring holds that
+// buffer too, so that changes are heard about as late as before (85 to 170
+// ms), and the mixer, the only thread woken, wakes about 12 times a second.
+// Each wake-up costs far more than its work while one stream plays.
+constexpr int kPacedRingMilliseconds = 170;
 // The end watcher sleeps until the next mixed end is due to be heard; with
 // none mixed it only looks now and then, in case a wake-up was missed.
 constexpr auto kWatchBackstop = std::chrono::milliseconds(500);
 constexpr auto kWatchShortest = std::chrono::milliseconds(1);
 
-size_t RingFrames(int rate) {
-    const size_t frames = size_t(int64_t(rate) * kRingMilliseconds / 1000);
+size_t RingFrames(int rate, bool paced) {
+    const int milliseconds = paced ? kPacedRingMilliseconds : kRingMilliseconds;
+    const size_t frames = size_t(int64_t(rate) * milliseconds / 1000);
     const size_t block = Mixer::kBlockFrames;
     return std::max<size_t>(4 * block, (frames + block - 1) / block * block);
 }
@@ -72,12 +78,14 @@ bool FfmpegAudioLibrary::Init(int device, DWORD freq, DWORD, void*) {
     auto output = factory_(device);
     if (!output)
         return false;
-    auto ring = std::make_unique<SampleRing>(RingFrames(rate_), 2);
+    auto ring =
+        std::make_unique<SampleRing>(RingFrames(rate_, output->PacedByMixer() != nullptr), 2);
     if (!output->Open(*ring, rate_))
         return false;
     ring_ = std::move(ring);
     output_ = std::move(output);
-    mixer_ = std::make_unique<Mixer>(*ring_, rate_, streams_, [this] { EndMixed(); });
+    mixer_ = std::make_unique<Mixer>(
+        *ring_, rate_, streams_, [this] { EndMixed(); }, output_->PacedByMixer());
     mixer_->Start();
     output_->Start();
     {

@@ -5,8 +5,10 @@
 
 namespace tavo::audio {
 
-Mixer::Mixer(SampleRing& ring, int rate, const HandleTable<Stream>& streams, EndListener onEndMixed)
+Mixer::Mixer(SampleRing& ring, int rate, const HandleTable<Stream>& streams, EndListener onEndMixed,
+             MixerPaced* paced)
     : ring_(ring),
+      paced_(paced),
       rate_(rate),
       streams_(streams),
       onEndMixed_(std::move(onEndMixed)),
@@ -25,7 +27,11 @@ void Mixer::Start() {
 }
 
 void Mixer::Stop() {
-    running_ = false;
+    {
+        std::lock_guard lock(sleepMutex_);
+        running_ = false;
+    }
+    sleep_.notify_all();
     ring_.Close();
     if (thread_.joinable())
         thread_.join();
@@ -57,6 +63,8 @@ void Mixer::Run() {
     const size_t refill =
         std::max<size_t>(kBlockFrames, ring_.CapacityFrames() / 2 / kBlockFrames * kBlockFrames);
     while (running_) {
+        if (paced_)
+            paced_->TakePlayed();
         const auto start = Clock::now();
         while (ring_.FreeFrames() >= size_t(kBlockFrames) && running_) {
             const bool ended = MixBlock(block_.data(), kBlockFrames, ring_.FramesWritten());
@@ -74,8 +82,16 @@ void Mixer::Run() {
             busy = {};
             windowStart = now;
         }
-        ring_.WaitForRoom(refill);
+        if (paced_)
+            SleepUntil(paced_->RoomAt(refill));
+        else
+            ring_.WaitForRoom(refill);
     }
+}
+
+void Mixer::SleepUntil(std::chrono::steady_clock::time_point until) {
+    std::unique_lock lock(sleepMutex_);
+    sleep_.wait_until(lock, until, [this] { return !running_; });
 }
 
 }  // namespace tavo::audio

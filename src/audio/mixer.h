@@ -3,7 +3,9 @@
 // decoding every playing stream ahead, running its effects and volume ramp,
 // summing the streams and applying the master volume ramp. It fills the ring
 // up, then sleeps until the output has emptied half of it, so it wakes a few
-// times a second rather than for every block.
+// times a second rather than for every block. For an output paced by the
+// mixer (MixerPaced) it takes the played frames itself and sleeps by the
+// output's clock, so that no second thread wakes with it.
 //
 // THREADS. Only the mixer thread mixes; it never allocates while mixing and
 // never waits for a caller (streams busy with a caller are skipped for one
@@ -12,12 +14,16 @@
 // a stream's last frame is in the ring; it must return at once.
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "audio/dsp/volume_ramp.h"
 #include "audio/handle_table.h"
+#include "audio/output.h"
 #include "audio/sample_ring.h"
 #include "audio/stream.h"
 
@@ -29,8 +35,9 @@ class Mixer {
 
     using EndListener = std::function<void()>;
 
+    // `paced`, when given, stands in for the ring's reader (see MixerPaced).
     Mixer(SampleRing& ring, int rate, const HandleTable<Stream>& streams,
-          EndListener onEndMixed = nullptr);
+          EndListener onEndMixed = nullptr, MixerPaced* paced = nullptr);
     ~Mixer();
 
     void Start();
@@ -49,15 +56,20 @@ class Mixer {
 
   private:
     void Run();
+    // Returns at `until`, or at once when the mixer stops.
+    void SleepUntil(std::chrono::steady_clock::time_point until);
 
     SampleRing& ring_;
+    MixerPaced* const paced_;
     const int rate_;
     const HandleTable<Stream>& streams_;
     const EndListener onEndMixed_;
     dsp::VolumeRamp master_;
     bool soundedBefore_ = false;  // the last block mixed held some stream's frames
     std::vector<float> block_;
-    std::atomic<bool> running_{false};
+    std::atomic<bool> running_{false};  // set false under sleepMutex_, so SleepUntil sees it
+    std::mutex sleepMutex_;
+    std::condition_variable sleep_;
     std::atomic<float> cpu_{0.0f};
     std::thread thread_;
 };

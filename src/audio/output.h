@@ -3,16 +3,31 @@
 //
 // THREADS. Open, Start and Close are called by the library on the caller's
 // thread. The output then reads the ring from its own thread (the device
-// callback, a pacing thread, or the test that steps it): that reader only
-// copies frames out of the ring, never waits for the mixer, and plays silence
-// when the ring runs dry. LatencyFrames and HeardFrame may be called from any
-// thread.
+// callback, or the test that steps it): that reader only copies frames out of
+// the ring, never waits for the mixer, and plays silence when the ring runs
+// dry. An output paced by the mixer (MixerPaced) has no reader of its own:
+// the mixer thread takes the played frames for it. LatencyFrames and
+// HeardFrame may be called from any thread.
 
+#include <chrono>
 #include <cstdint>
 
 #include "audio/sample_ring.h"
 
 namespace tavo::audio {
+
+// A clock standing in for a device's reader. Every thread woken costs far
+// more than the little it does here, so the mixer thread, which wakes anyway
+// to refill the ring, drops the played frames itself and then sleeps until
+// the clock has made room again.
+class MixerPaced {
+  public:
+    virtual ~MixerPaced() = default;
+    // Mixer thread: takes from the ring the frames the clock has played.
+    virtual void TakePlayed() = 0;
+    // When at least `frames` frames of the ring will be free.
+    virtual std::chrono::steady_clock::time_point RoomAt(size_t frames) const = 0;
+};
 
 class Output {
   public:
@@ -29,6 +44,8 @@ class Output {
     virtual int64_t HeardFrame(const SampleRing& ring) const {
         return ring.FramesRead() - LatencyFrames();
     }
+    // Non-null when the mixer thread paces this output instead of a reader.
+    virtual MixerPaced* PacedByMixer() { return nullptr; }
 };
 
 }  // namespace tavo::audio

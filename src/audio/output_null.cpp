@@ -5,15 +5,9 @@
 namespace tavo::audio {
 
 namespace {
-// How often the pacing thread wakes, and how far ahead it takes frames: two
-// periods, so that a late wake-up does not leave a gap.
-constexpr auto kPeriod = std::chrono::milliseconds(30);
-constexpr int kPeriodsAhead = 2;
+// Until Start, the mixer looks again this often.
+constexpr auto kNotStartedPoll = std::chrono::milliseconds(10);
 }  // namespace
-
-OutputNull::~OutputNull() {
-    Close();
-}
 
 bool OutputNull::Open(SampleRing& ring, int rate) {
     ring_ = &ring;
@@ -24,23 +18,18 @@ bool OutputNull::Open(SampleRing& ring, int rate) {
 bool OutputNull::Start() {
     if (!ring_)
         return false;
-    std::lock_guard lock(wakeMutex_);
-    if (running_)
+    Lock lock(mutex_);
+    if (started_)
         return true;
-    running_ = true;
+    started_ = true;
     start_ = Clock::now();
-    thread_ = std::thread([this] { Run(); });
+    takenAt_ = 0;
     return true;
 }
 
 void OutputNull::Close() {
-    {
-        std::lock_guard lock(wakeMutex_);
-        running_ = false;
-    }
-    wake_.notify_all();
-    if (thread_.joinable())
-        thread_.join();
+    Lock lock(mutex_);
+    started_ = false;
 }
 
 int64_t OutputNull::ClockFrames(Clock::time_point now) const {
@@ -48,40 +37,38 @@ int64_t OutputNull::ClockFrames(Clock::time_point now) const {
            1'000'000;
 }
 
-int64_t OutputNull::LatencyFrames() const {
-    std::lock_guard lock(mutex_);
-    return BufferedAt(ClockFrames(Clock::now()));
+int64_t OutputNull::PlayedSinceTake(const Lock&, int64_t now) const {
+    // Frames written after a take queue from that take's clock frame: the
+    // mixer writes them at once. When the ring runs dry the clock runs on
+    // without them, as a device plays silence.
+    return std::clamp<int64_t>(now - takenAt_, 0, ring_->FramesWritten() - taken_);
 }
 
 int64_t OutputNull::HeardFrame(const SampleRing&) const {
-    // From this output's own count, so that a take in progress is seen whole
-    // or not at all.
-    std::lock_guard lock(mutex_);
-    return taken_ - BufferedAt(ClockFrames(Clock::now()));
+    Lock lock(mutex_);
+    if (!started_)
+        return taken_;
+    return taken_ + PlayedSinceTake(lock, ClockFrames(Clock::now()));
 }
 
-void OutputNull::Run() {
-    const int64_t ahead = std::chrono::duration_cast<std::chrono::microseconds>(kPeriod).count() *
-                          kPeriodsAhead * rate_ / 1'000'000;
-    std::unique_lock wakeLock(wakeMutex_);
-    while (running_) {
-        wakeLock.unlock();
-        const int64_t now = ClockFrames(Clock::now());
-        {
-            std::lock_guard lock(mutex_);
-            const int64_t buffered = BufferedAt(now);
-            // What is not in the ring is "played" as silence, like a device
-            // would: the clock runs on without the ring's frames.
-            const int64_t got =
-                int64_t(ring_->Read(nullptr, size_t(std::max<int64_t>(0, ahead - buffered))));
-            emptyAt_ = (buffered > 0 ? emptyAt_ : now) + got;
-            taken_ += got;
-        }
-        wakeLock.lock();
-        // The clock, not the wake-ups, says what is heard: a late wake-up
-        // only takes more.
-        wake_.wait_for(wakeLock, kPeriod, [this] { return !running_; });
-    }
+void OutputNull::TakePlayed() {
+    Lock lock(mutex_);
+    if (!started_)
+        return;
+    const int64_t now = ClockFrames(Clock::now());
+    taken_ += int64_t(ring_->Read(nullptr, size_t(PlayedSinceTake(lock, now))));
+    takenAt_ = now;
+}
+
+OutputNull::Clock::time_point OutputNull::RoomAt(size_t frames) const {
+    Lock lock(mutex_);
+    if (!started_)
+        return Clock::now() + kNotStartedPoll;
+    const int64_t free = int64_t(ring_->FreeFrames());
+    const int64_t needed = std::max<int64_t>(0, int64_t(frames) - free);
+    // Rounded up, so that the room is there when the mixer wakes.
+    const int64_t micros = ((takenAt_ + needed) * 1'000'000 + rate_ - 1) / rate_;
+    return start_ + std::chrono::microseconds(micros);
 }
 
 }  // namespace tavo::audio
