@@ -120,12 +120,15 @@ double PlaybackCorePercent(AudioLibrary& lib, const std::vector<HSTREAM>& stream
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const double cpu0 = ProcessSeconds();
     const auto wall0 = std::chrono::steady_clock::now();
-    for (int step = 0; step < 150; ++step) {
-        if (crossfade && streams.size() == 2) {
+    if (crossfade && streams.size() == 2) {
+        for (int step = 0; step < 150; ++step) {
             lib.ChannelSetAttribute(streams[0], ATTRIB_VOL, 1.0f - step / 150.0f);
             lib.ChannelSetAttribute(streams[1], ATTRIB_VOL, step / 150.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } else {
+        // One sleep: the figure is the library's cost, not this loop's wake-ups.
+        std::this_thread::sleep_for(std::chrono::seconds(3));
     }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
