@@ -70,6 +70,8 @@ bool StreamPlayer::PlayFile(const QString& fileName, HSTREAM& stream) {
             FadeTimer->stop();
         }
         FadeStream = stream;
+        // A stream freed by a hand-off answers -1 to both, so it counts as
+        // ended and the calls below have no effect on it.
         if (audio_.ChannelGetPosition(FadeStream, audio::POS_BYTE) ==
             audio_.ChannelGetLength(FadeStream, audio::POS_BYTE)) {
             audio_.ChannelStop(FadeStream);

@@ -1,21 +1,14 @@
 #include "mainwindow/tavo_form.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 
-#include "engine/start_audio.h"
 #include "engine/stream_player.h"
 #include "engine/track_end_event.h"
 #include "engine/transport.h"
 #include "engine/user_messages.h"
-#include "equalizer/eq_form.h"
-#include "platform/ini_write_error.h"
 #include "playlist/track_list.h"
-#include "playlist/window/tavo_play_list.h"
-#include "skins/app_dir.h"
-#include "startup/settings_file.h"
 
 namespace tavo::mainwindow {
 
@@ -26,17 +19,12 @@ TTavoForm::TTavoForm(Context context, QWidget* parent)
     setGeometry(DesignedLeft, DesignedTop, DesignedWidth, DesignedHeight);
     setFixedSize(DesignedWidth, DesignedHeight);
 
-    audioStarted_ = engine::StartAudio(context_.audio, context_.messages);
+    audioStarted_ = context_.host.StartAudio();
     if (!audioStarted_) {
         return;
     }
     context_.player.SetTrackEndTarget(this);
-    startup::LoadConfig(ConfigFileName(), {*this, context_.playList, context_.eqForm,
-                                           context_.transport, context_.skinDir});
-}
-
-QString TTavoForm::ConfigFileName() const {
-    return context_.appDir.Path() + QStringLiteral("config.ini");
+    context_.host.LoadConfig(*this);
 }
 
 void TTavoForm::OpenHandedFile(const QString& text) {
@@ -51,11 +39,7 @@ void TTavoForm::OpenHandedFile(const QString& text) {
         audio.StreamFree(player.CurrentStream);
     }
     playlist::TrackList& tracks = context_.tracks;
-    for (int index = 0; index < tracks.Count() && size_t(index) < tracks.Tracks.size(); ++index) {
-        tracks.Tracks[size_t(index)].FileName.clear();
-        tracks.Tracks[size_t(index)].Duration.clear();
-    }
-    tracks.ClearLines();
+    tracks.ForgetLines();
     context_.transport.CurrentTrack = 0;
     tracks.AddTrack(path, 0);
     player.PlayFile(tracks.Tracks.at(0).FileName, player.CurrentStream);
@@ -91,19 +75,12 @@ void TTavoForm::showEvent(QShowEvent* event) {
 }
 
 void TTavoForm::closeEvent(QCloseEvent* event) {
-    try {
-        startup::SaveConfig(ConfigFileName(), {*this, context_.playList, context_.eqForm,
-                                               context_.transport, context_.skinDir});
-    } catch (const platform::IniWriteError& error) {
-        // The close stops here and the window stays open.
-        context_.messages.ShowMessage(QString::fromUtf8(error.what()),
-                                      QGuiApplication::applicationDisplayName(),
-                                      engine::UserMessages::Icon::Error);
+    if (!context_.host.SaveConfig(*this)) {
         event->ignore();
         return;
     }
     event->accept();
-    QCoreApplication::quit();
+    context_.host.Quit();
 }
 
 }  // namespace tavo::mainwindow

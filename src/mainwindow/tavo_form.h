@@ -1,12 +1,15 @@
 #pragma once
 // The main window, class name "TTavoForm": a borderless 275 x 116 window, the
-// fourth the application creates. Its construction starts the audio device
-// and reads the settings; it receives the hand-off of a second start and the
-// end-of-stream event; closing it saves the settings and ends the player.
+// fourth the application creates. Its construction has the application start
+// the audio device and read the settings; it receives the hand-off of a
+// second start and the end-of-stream event; closing it has the application
+// save the settings and end the player.
 // The skinned controls come with the main window's own work.
 
 #include <QString>
 #include <QWidget>
+
+#include "mainwindow/main_window_host.h"
 
 namespace tavo::audio {
 class AudioLibrary;
@@ -24,9 +27,8 @@ namespace tavo::equalizer {
 class TEqForm;
 }
 namespace tavo::skins {
-class AppDir;
 class SkinDir;
-}  // namespace tavo::skins
+}
 
 namespace tavo::mainwindow {
 
@@ -40,12 +42,12 @@ class TTavoForm : public QWidget {
 
     // What the main window works with; all of it outlives the window.
     struct Context {
+        MainWindowHost& host;
         audio::AudioLibrary& audio;
         engine::UserMessages& messages;
         engine::StreamPlayer& player;
         engine::Transport& transport;
         playlist::TrackList& tracks;
-        const skins::AppDir& appDir;
         skins::SkinDir& skinDir;
         playlist::TTavoPlayList& playList;
         equalizer::TEqForm& eqForm;
@@ -57,7 +59,6 @@ class TTavoForm : public QWidget {
     // False when the audio device could not be started: the player must end
     // at once (the reasons have been shown) and the window is not usable.
     bool AudioStarted() const { return audioStarted_; }
-    QString ConfigFileName() const;
 
     // Acts on one hand-off text of a second start: " <path>".
     void OpenHandedFile(const QString& text);

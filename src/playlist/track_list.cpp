@@ -45,6 +45,14 @@ void TrackList::ClearLines() {
     SetItemIndex(-1);
 }
 
+void TrackList::ForgetLines() {
+    for (int line = 0; line < Count(); ++line) {
+        Tracks[size_t(line)].FileName.clear();
+        Tracks[size_t(line)].Duration.clear();
+    }
+    ClearLines();
+}
+
 void TrackList::SetItemIndex(int index) {
     if (index < -1 || index >= Count())
         index = -1;

@@ -39,6 +39,9 @@ class TrackList : public QObject {
     const QStringList& Lines() const { return lines_; }
     // Removes all lines; Tracks keeps its elements.
     void ClearLines();
+    // Removes all lines and forgets their files: the FileName and Duration of
+    // each line's element are emptied first, its other fields kept.
+    void ForgetLines();
 
     // The selected line (the list box's item index), -1 when none.
     int ItemIndex() const { return itemIndex_; }

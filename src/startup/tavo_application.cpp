@@ -1,10 +1,16 @@
 #include "startup/tavo_application.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+
 #include "about/about_form.h"
 #include "addons/plugin_form.h"
+#include "engine/start_audio.h"
 #include "equalizer/eq_form.h"
 #include "mainwindow/tavo_form.h"
+#include "platform/ini_write_error.h"
 #include "playlist/window/tavo_play_list.h"
+#include "startup/settings_file.h"
 #include "startup/skin_folder_choice.h"
 #include "visualization/vis_form.h"
 
@@ -33,7 +39,7 @@ TavoApplication::~TavoApplication() {
 }
 
 std::optional<int> TavoApplication::Create() {
-    const auto skinFolder = ChooseSkinFolder(appDir_.Path(), appDir_.Path() + "config.ini");
+    const auto skinFolder = ChooseSkinFolder(appDir_.Path(), ConfigFileName());
     if (!skinFolder) {
         messages_.ShowMessage(QStringLiteral("Произошла ошибка при загрузке обложки. "
                                              "Переустановите приложение или вручную "
@@ -47,7 +53,7 @@ std::optional<int> TavoApplication::Create() {
     eqForm_ = std::make_unique<equalizer::TEqForm>();
     visForm_ = std::make_unique<visualization::TVisForm>();
     mainWindow_ = std::make_unique<mainwindow::TTavoForm>(
-        mainwindow::TTavoForm::Context{*audio_, messages_, player_, transport_, tracks_, appDir_,
+        mainwindow::TTavoForm::Context{*this, *audio_, messages_, player_, transport_, tracks_,
                                        skinDir_, *playList_, *eqForm_, firstArgument_});
     if (!mainWindow_->AudioStarted()) {
         return 1;
@@ -61,6 +67,35 @@ void TavoApplication::Show() {
     playList_->show();
     eqForm_->show();
     mainWindow_->show();
+}
+
+QString TavoApplication::ConfigFileName() const {
+    return appDir_.Path() + QStringLiteral("config.ini");
+}
+
+bool TavoApplication::StartAudio() {
+    return engine::StartAudio(*audio_, messages_);
+}
+
+void TavoApplication::LoadConfig(QWidget& mainWindow) {
+    startup::LoadConfig(ConfigFileName(), {mainWindow, *playList_, *eqForm_, transport_, skinDir_});
+}
+
+bool TavoApplication::SaveConfig(QWidget& mainWindow) {
+    try {
+        startup::SaveConfig(ConfigFileName(),
+                            {mainWindow, *playList_, *eqForm_, transport_, skinDir_});
+    } catch (const platform::IniWriteError& error) {
+        messages_.ShowMessage(QString::fromUtf8(error.what()),
+                              QGuiApplication::applicationDisplayName(),
+                              engine::UserMessages::Icon::Error);
+        return false;
+    }
+    return true;
+}
+
+void TavoApplication::Quit() {
+    QCoreApplication::quit();
 }
 
 }  // namespace tavo::startup

@@ -1,7 +1,8 @@
 #pragma once
 // The running player: owns the audio library, the track list, the playback
 // state and the six windows for the whole run, and builds them in the fixed
-// order of start-up.
+// order of start-up. It starts the audio device, reads and writes config.ini
+// and ends the player when the main window asks it to.
 
 #include <QString>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "engine/stream_player.h"
 #include "engine/transport.h"
 #include "engine/user_messages.h"
+#include "mainwindow/main_window_host.h"
 #include "playlist/track_list.h"
 #include "skins/app_dir.h"
 #include "skins/skin_dir.h"
@@ -38,13 +40,13 @@ namespace tavo::startup {
 
 inline constexpr char kApplicationTitle[] = "Tavo - Media Player";
 
-class TavoApplication {
+class TavoApplication : public mainwindow::MainWindowHost {
   public:
     // `appDir`: the player's own folder; `firstArgument`: the first
     // command-line argument, empty without.
     TavoApplication(std::unique_ptr<audio::AudioLibrary> audio, engine::UserMessages& messages,
                     const skins::AppDir& appDir, QString firstArgument);
-    ~TavoApplication();
+    ~TavoApplication() override;
 
     // Chooses the skin folder and creates the six windows hidden. Returns the
     // exit status when the player must end instead (the reason has been shown).
@@ -60,6 +62,13 @@ class TavoApplication {
     mainwindow::TTavoForm* MainWindow() { return mainWindow_.get(); }
     playlist::TTavoPlayList* PlayList() { return playList_.get(); }
     equalizer::TEqForm* EqForm() { return eqForm_.get(); }
+    QString ConfigFileName() const;
+
+    // What the main window asks for while it is built and when it closes.
+    bool StartAudio() override;
+    void LoadConfig(QWidget& mainWindow) override;
+    bool SaveConfig(QWidget& mainWindow) override;
+    void Quit() override;
 
   private:
     std::unique_ptr<audio::AudioLibrary> audio_;

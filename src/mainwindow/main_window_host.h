@@ -1,0 +1,28 @@
+#pragma once
+// What the main window asks of the application that owns it: the work that
+// belongs to the whole player, done at the points of the window's own
+// construction and close where it must happen.
+
+class QWidget;
+
+namespace tavo::mainwindow {
+
+class MainWindowHost {
+  public:
+    virtual ~MainWindowHost() = default;
+
+    // Construction, before any control exists: brings up the audio device.
+    // False when it could not be started (the reasons have been shown): the
+    // player must end at once.
+    virtual bool StartAudio() = 0;
+    // Construction, before the controls: the window places, the playlist's
+    // size and the play flags from the settings file.
+    virtual void LoadConfig(QWidget& mainWindow) = 0;
+    // The close's first step. False when the settings could not be written
+    // (the reason has been shown): the close stops and the window stays open.
+    virtual bool SaveConfig(QWidget& mainWindow) = 0;
+    // The close's last step: ends the player.
+    virtual void Quit() = 0;
+};
+
+}  // namespace tavo::mainwindow
