@@ -16,9 +16,6 @@ int ClockSeededRandomLine(int lineCount) {
     return line(generator);
 }
 
-// A byte offset just past the start: Stop rewinds here, not to 0.
-constexpr audio::QWORD StopPosition = 3;
-
 }  // namespace
 
 Transport::Transport(StreamPlayer& player, playlist::TrackList& list, QObject* parent)

@@ -20,6 +20,8 @@ class Transport : public QObject {
   public:
     // Returns a uniformly chosen integer in 0 ... lineCount - 1.
     using RandomLine = std::function<int(int lineCount)>;
+    // A byte offset just past the start: Stop rewinds here, not to 0.
+    static constexpr audio::QWORD StopPosition = 3;
 
     Transport(StreamPlayer& player, playlist::TrackList& list, QObject* parent = nullptr);
 

@@ -9,29 +9,35 @@ namespace tavo::skins {
 
 SkinList SkinList::Build(const AppDir& appDir) {
     SkinList list;
-    const QDir skins(appDir.SkinsFolder());
+    for (const QString& folder : appDir.SkinsFolders()) {
+        list.Append(folder);
+    }
+    return list;
+}
+
+void SkinList::Append(const QString& skinsFolder) {
+    const QDir skins(skinsFolder);
     if (!skins.exists()) {
-        return list;
+        return;
     }
     // Without QDir::Hidden and QDir::System, dot files, sockets, devices and
     // dangling links stay out, as hidden and system entries do on Windows.
     const QStringList names =
         skins.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : names) {
-        const int index = list.Count();
+        const int index = Count();
         TSkinData data;
-        data.Folder = appDir.SkinsFolder() + name + u'/';
+        data.Folder = skinsFolder + name + u'/';
         const SkinIniFile ini(data.Folder + QStringLiteral("skin.ini"));
         data.AuthorName =
             ini.ReadString(QStringLiteral("SkinData"), QStringLiteral("AuthorName"), {});
         data.Version = ini.ReadString(QStringLiteral("SkinData"), QStringLiteral("Version"), {});
         data.SkinName = ini.ReadString(QStringLiteral("SkinData"), QStringLiteral("SkinName"), {});
         if (SkinFilesPresent(data.Folder)) {
-            list.menu_.push_back({index, data.SkinName.isEmpty() ? name : data.SkinName});
+            menu_.push_back({index, data.SkinName.isEmpty() ? name : data.SkinName});
         }
-        list.items_.push_back(std::move(data));
+        items_.push_back(std::move(data));
     }
-    return list;
 }
 
 }  // namespace tavo::skins

@@ -1,6 +1,7 @@
 #pragma once
-// The installed skins: one element for every entry of AppDir + "Skins/" that
-// the listing takes, in the order found, usable or not. An element's position
+// The installed skins: one element for every entry of the skins folders
+// (AppDir + "Skins/", then the user's own) that the listing takes, in the
+// order found, usable or not. An element's position
 // is the skin's index, which its menu item carries. Built once while the main
 // window is made and not refreshed afterwards.
 
@@ -20,11 +21,11 @@ struct SkinMenuEntry {
 
 class SkinList {
   public:
-    // Lists AppDir + "Skins/": folders and plain files alike, hidden and system
-    // entries left out, "." and ".." skipped, sorted by name without regard to
-    // case. Every entry takes the next index and reads [SkinData] of its
-    // skin.ini; only folders that pass SkinFilesPresent get a menu entry.
-    // Without a Skins folder the list stays empty.
+    // Lists each skins folder of `appDir` in turn: folders and plain files
+    // alike, hidden and system entries left out, "." and ".." skipped, sorted
+    // by name without regard to case. Every entry takes the next index and
+    // reads [SkinData] of its skin.ini; only folders that pass
+    // SkinFilesPresent get a menu entry. A missing skins folder adds nothing.
     static SkinList Build(const AppDir& appDir);
 
     int Count() const { return int(items_.size()); }
@@ -34,6 +35,8 @@ class SkinList {
     const std::vector<SkinMenuEntry>& MenuEntries() const { return menu_; }
 
   private:
+    void Append(const QString& skinsFolder);
+
     std::vector<TSkinData> items_;
     std::vector<SkinMenuEntry> menu_;
 };

@@ -17,6 +17,7 @@
 #include "skins/app_dir.h"
 #include "startup/first_paint_marker.h"
 #include "startup/guarded_application.h"
+#include "startup/mpris_service.h"
 #include "startup/tavo_application.h"
 #include "startup/wine_fonts.h"
 
@@ -26,6 +27,16 @@ using tavo::platform::InstanceChannel;
 
 void Warn(const QString& text) {
     std::fprintf(stderr, "tavo: %s\n", qPrintable(text));
+}
+
+// Borderless windows place themselves only on X11: on a Wayland session the
+// player runs on XWayland, unless the user chose a platform himself.
+void PreferXWayland() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
 }
 
 }  // namespace
@@ -58,6 +69,7 @@ int main(int argc, char** argv) {
                            "hand-off"));
     }
 
+    PreferXWayland();
     tavo::startup::GuardedApplication app(argc, argv);
     tavo::startup::FirstPaintMarker::InstallIfAsked(&app);
     QGuiApplication::setApplicationDisplayName(QString::fromUtf8(tavo::startup::kApplicationTitle));
@@ -86,6 +98,7 @@ int main(int argc, char** argv) {
             player.MainWindow()->OpenHandedFile(QFile::decodeName(text));
         });
     }
+    const auto remote = tavo::startup::MprisService::Start(player);
     player.Show();
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "startup/tavo_application.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 
 #include "about/about_form.h"
@@ -39,7 +40,7 @@ TavoApplication::~TavoApplication() {
 }
 
 std::optional<int> TavoApplication::Create() {
-    const auto skinFolder = ChooseSkinFolder(appDir_.Path(), ConfigFileName());
+    const auto skinFolder = ChooseSkinFolder(appDir_.Path(), appDir_.ConfigFileToRead());
     if (!skinFolder) {
         messages_.ShowMessage(QStringLiteral("Произошла ошибка при загрузке обложки. "
                                              "Переустановите приложение или вручную "
@@ -70,7 +71,7 @@ void TavoApplication::Show() {
 }
 
 QString TavoApplication::ConfigFileName() const {
-    return appDir_.Path() + QStringLiteral("config.ini");
+    return appDir_.ConfigFile();
 }
 
 bool TavoApplication::StartAudio() {
@@ -78,10 +79,13 @@ bool TavoApplication::StartAudio() {
 }
 
 void TavoApplication::LoadConfig(QWidget& mainWindow) {
-    startup::LoadConfig(ConfigFileName(), {mainWindow, *playList_, *eqForm_, transport_, skinDir_});
+    startup::LoadConfig(appDir_.ConfigFileToRead(), {mainWindow, *playList_, *eqForm_, transport_, skinDir_});
 }
 
 bool TavoApplication::SaveConfig(QWidget& mainWindow) {
+    // An installed player's settings folder may not exist before its first
+    // save; a folder that cannot be made shows as the write error below.
+    QDir().mkpath(appDir_.ConfigFolder());
     try {
         startup::SaveConfig(ConfigFileName(),
                             {mainWindow, *playList_, *eqForm_, transport_, skinDir_});
