@@ -196,6 +196,11 @@ bool VisHost::IsFree(VisParam* param) {
     return releasing == releasing_.end() || releasing->second->Ended();
 }
 
+bool VisHost::IsStarted(const VisParam* param) const {
+    const RunningModule* running = Running(param);
+    return running != nullptr && !running->Ended();
+}
+
 double VisHost::ModuleCpuSeconds(const VisParam* param) const {
     const RunningModule* running = Running(param);
     return running ? running->CpuSeconds() : 0.0;

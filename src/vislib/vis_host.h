@@ -67,6 +67,8 @@ class VisHost {
     void Free(VisParam* param);
     // True when param's handle names nothing that still runs.
     bool IsFree(VisParam* param);
+    // True when param's handle names a started module that has not ended.
+    bool IsStarted(const VisParam* param) const;
 
     // For measurements: processor time of the started module's thread.
     double ModuleCpuSeconds(const VisParam* param) const;

@@ -1,16 +1,84 @@
 #pragma once
-// The window of the Winamp visualization plug-ins: a sizeable window,
-// 368 x 259 at (343, 128). Its lists come with the visualization host; for now
-// it is the bare window.
+// "Плагины Winamp": lists the visualization plug-ins of WinampPlugins/ beside
+// the player and the presets (modules) of the selected one, and starts the
+// chosen preset on the current stream. Closing the window only hides it; the
+// plug-in goes on running until another start or Quit.
 
+#include <QByteArray>
 #include <QWidget>
+
+#include "audio/audio_library.h"
+#include "vislib/vis_api.h"
+
+class QListWidget;
+class QPushButton;
+class QTimer;
+
+namespace tavo::vislib {
+class VisHost;
+}
+namespace tavo::engine {
+class StreamPlayer;
+class Transport;
+class UserMessages;
+}  // namespace tavo::engine
+namespace tavo::playlist {
+class TrackList;
+}
 
 namespace tavo::visualization {
 
 class TVisForm : public QWidget {
     Q_OBJECT
   public:
-    explicit TVisForm(QWidget* parent = nullptr);
+    struct Context {
+        vislib::VisHost& Host;
+        engine::UserMessages& Messages;
+        audio::AudioLibrary& Audio;
+        const engine::StreamPlayer& Player;  // CurrentStream
+        const engine::Transport& Transport;  // CurrentTrack
+        const playlist::TrackList& Tracks;   // titles
+        QString AppDir;                      // the player's folder, ending with "/"
+    };
+
+    explicit TVisForm(Context context, QWidget* parent = nullptr);
+    // Releases the running plug-in (Quit).
+    ~TVisForm() override;
+
+    QListWidget* PluginList = nullptr;
+    QListWidget* VisModules = nullptr;
+    QPushButton* Button1 = nullptr;  // "Запуск"
+    QPushButton* TBtn = nullptr;     // "Отмена", no action
+    QTimer* Timer1 = nullptr;        // 33 ms: song information for the plug-in
+
+    QString VisPluginFolder;  // AppDir + "WinampPlugins/"
+    int SelectedPlugin = -1;
+    vislib::VisParam VisParam;
+    vislib::VisExec VisExec;
+    vislib::DWORD VisWindow = 0;
+
+    void RefreshPluginList();
+    void FillPluginList();
+    void LoadPresets();
+    void PluginListClick();
+    void Button1Click();
+    void Timer1Timer();
+
+    // A new stream from the general opener: a running plug-in follows it while
+    // this window is showing.
+    void RenderStream(audio::HSTREAM stream);
+    // Releases the running plug-in and closes its window; the main window's
+    // close sequence calls it. Later calls do nothing.
+    void Quit();
+
+  private:
+    Context context_;
+    QByteArray pluginFile_;  // VisExec.PluginFile points here
+    // The song title handed over, rebuilt only when the track or its title
+    // changes.
+    int titleTrack_ = -1;
+    QString titleSource_;
+    QByteArray title_;
 };
 
 }  // namespace tavo::visualization
