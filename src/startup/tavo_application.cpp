@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 
 #include "about/about_form.h"
@@ -13,6 +14,7 @@
 #include "playlist/window/tavo_play_list.h"
 #include "startup/settings_file.h"
 #include "startup/skin_folder_choice.h"
+#include "vislib/vis_host.h"
 #include "visualization/vis_form.h"
 
 namespace tavo::startup {
@@ -34,6 +36,7 @@ TavoApplication::~TavoApplication() {
     pluginForm_.reset();
     aboutForm_.reset();
     mainWindow_.reset();
+    player_.RenderVisualization = nullptr;
     visForm_.reset();
     eqForm_.reset();
     playList_.reset();
@@ -52,7 +55,12 @@ std::optional<int> TavoApplication::Create() {
 
     playList_ = std::make_unique<playlist::TTavoPlayList>();
     eqForm_ = std::make_unique<equalizer::TEqForm>();
-    visForm_ = std::make_unique<visualization::TVisForm>();
+    visHost_ = std::make_unique<vislib::VisHost>(
+        *audio_,
+        QFile::encodeName(appDir_.Path() + QStringLiteral("WinampPlugins/")).toStdString());
+    visForm_ = std::make_unique<visualization::TVisForm>(visualization::TVisForm::Context{
+        *visHost_, messages_, *audio_, player_, transport_, tracks_, visPluginFolder});
+    player_.RenderVisualization = [this](audio::HSTREAM stream) { visForm_->RenderStream(stream); };
     mainWindow_ = std::make_unique<mainwindow::TTavoForm>(
         mainwindow::TTavoForm::Context{*this, *audio_, messages_, player_, transport_, tracks_,
                                        skinDir_, *playList_, *eqForm_, firstArgument_});
@@ -79,7 +87,8 @@ bool TavoApplication::StartAudio() {
 }
 
 void TavoApplication::LoadConfig(QWidget& mainWindow) {
-    startup::LoadConfig(appDir_.ConfigFileToRead(), {mainWindow, *playList_, *eqForm_, transport_, skinDir_});
+    startup::LoadConfig(appDir_.ConfigFileToRead(),
+                        {mainWindow, *playList_, *eqForm_, transport_, skinDir_});
 }
 
 bool TavoApplication::SaveConfig(QWidget& mainWindow) {
@@ -99,6 +108,7 @@ bool TavoApplication::SaveConfig(QWidget& mainWindow) {
 }
 
 void TavoApplication::Quit() {
+    visForm_->Quit();
     QCoreApplication::quit();
 }
 

@@ -26,6 +26,9 @@ class TEqForm;
 namespace tavo::visualization {
 class TVisForm;
 }
+namespace tavo::vislib {
+class VisHost;
+}
 namespace tavo::mainwindow {
 class TTavoForm;
 }
@@ -62,6 +65,7 @@ class TavoApplication : public mainwindow::MainWindowHost {
     mainwindow::TTavoForm* MainWindow() { return mainWindow_.get(); }
     playlist::TTavoPlayList* PlayList() { return playList_.get(); }
     equalizer::TEqForm* EqForm() { return eqForm_.get(); }
+    visualization::TVisForm* VisForm() { return visForm_.get(); }
     QString ConfigFileName() const;
 
     // What the main window asks for while it is built and when it closes.
@@ -79,6 +83,7 @@ class TavoApplication : public mainwindow::MainWindowHost {
     playlist::TrackList tracks_;
     engine::StreamPlayer player_;
     engine::Transport transport_;
+    std::unique_ptr<vislib::VisHost> visHost_;
     // Destroyed in reverse order of creation.
     std::unique_ptr<playlist::TTavoPlayList> playList_;
     std::unique_ptr<equalizer::TEqForm> eqForm_;

@@ -71,7 +71,7 @@ void TVisForm::RefreshPluginList() {
     context_.Host.WINAMP_RemoveCallback();
     if (VisParam.Handle != 0)
         context_.Host.Quit(&VisParam);
-    VisPluginFolder = context_.AppDir + QStringLiteral("WinampPlugins/");
+    VisPluginFolder = context_.PluginFolder;
     FillPluginList();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// "Плагины Winamp": lists the visualization plug-ins of WinampPlugins/ beside
-// the player and the presets (modules) of the selected one, and starts the
+// "Плагины Winamp": lists the visualization plug-ins of the player's own
+// WinampPlugins/ folder and the presets (modules) of the selected one, and starts the
 // chosen preset on the current stream. Closing the window only hides it; the
 // plug-in goes on running until another start or Quit.
 
@@ -51,7 +51,7 @@ class TVisForm : public QWidget {
     QPushButton* TBtn = nullptr;     // "Отмена", no action
     QTimer* Timer1 = nullptr;        // 33 ms: song information for the plug-in
 
-    QString VisPluginFolder;  // AppDir + "WinampPlugins/"
+    QString VisPluginFolder;  // the plug-in folder, ending with "/"
     int SelectedPlugin = -1;
     vislib::VisParam VisParam;
     vislib::VisExec VisExec;
