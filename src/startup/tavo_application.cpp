@@ -55,9 +55,10 @@ std::optional<int> TavoApplication::Create() {
 
     playList_ = std::make_unique<playlist::TTavoPlayList>();
     eqForm_ = std::make_unique<equalizer::TEqForm>();
-    visHost_ = std::make_unique<vislib::VisHost>(
-        *audio_,
-        QFile::encodeName(appDir_.Path() + QStringLiteral("WinampPlugins/")).toStdString());
+    // Visualization plug-ins load from the player's own folder only.
+    const QString visPluginFolder = appDir_.WinampPluginFolders().front();
+    visHost_ = std::make_unique<vislib::VisHost>(*audio_,
+                                                 QFile::encodeName(visPluginFolder).toStdString());
     visForm_ = std::make_unique<visualization::TVisForm>(visualization::TVisForm::Context{
         *visHost_, messages_, *audio_, player_, transport_, tracks_, visPluginFolder});
     player_.RenderVisualization = [this](audio::HSTREAM stream) { visForm_->RenderStream(stream); };

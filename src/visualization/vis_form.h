@@ -38,7 +38,7 @@ class TVisForm : public QWidget {
         const engine::StreamPlayer& Player;  // CurrentStream
         const engine::Transport& Transport;  // CurrentTrack
         const playlist::TrackList& Tracks;   // titles
-        QString AppDir;                      // the player's folder, ending with "/"
+        QString PluginFolder;  // the player's own WinampPlugins/ folder, ending with "/"
     };
 
     explicit TVisForm(Context context, QWidget* parent = nullptr);
