@@ -23,6 +23,14 @@ class MainWindowHost {
     virtual bool SaveConfig(QWidget& mainWindow) = 0;
     // The close's last step: ends the player.
     virtual void Quit() = 0;
+
+    // The menu's windows, shown without being made modal; one already shown
+    // comes forward.
+    virtual void ShowAboutWindow() = 0;          // "О программе"
+    virtual void ShowVisualizationWindow() = 0;  // "Плагины Winamp"
+    virtual void ShowAddonWindow() = 0;          // "Плагины"
+    // The close, after the fade: the add-ons are unloaded before the end.
+    virtual void UnloadAddons() = 0;
 };
 
 }  // namespace tavo::mainwindow

@@ -8,23 +8,56 @@
 #include "engine/track_end_event.h"
 #include "engine/transport.h"
 #include "engine/user_messages.h"
+#include "equalizer/eq_form.h"
+#include "mainwindow/skin_menu_item.h"
 #include "playlist/track_list.h"
+#include "playlist/window/tavo_play_list.h"
+#include "skins/skin_bitmap.h"
+#include "skins/skin_dir.h"
 
 namespace tavo::mainwindow {
 
 TTavoForm::TTavoForm(Context context, QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint), context_(std::move(context)) {
+    : QWidget(parent, Qt::FramelessWindowHint), MainMenu(this), context_(std::move(context)) {
     setObjectName(QStringLiteral("TTavoForm"));
     setWindowTitle(QGuiApplication::applicationDisplayName());
     setGeometry(DesignedLeft, DesignedTop, DesignedWidth, DesignedHeight);
     setFixedSize(DesignedWidth, DesignedHeight);
+    CreateMainMenu();
 
     audioStarted_ = context_.host.StartAudio();
     if (!audioStarted_) {
         return;
     }
     context_.player.SetTrackEndTarget(this);
+    BuildSkinMenu();
     context_.host.LoadConfig(*this);
+    // The places the settings gave pass through the snapping like any other.
+    MoveWindow(pos());
+
+    const skins::SkinDir& skin = context_.skinDir;
+    playlist::TTavoPlayList& playList = context_.playList;
+    playList.ScrollBar->setBackground(
+        skins::LoadSkinBitmap(skin, QStringLiteral("scrollbar1.bmp")));
+    playList.ScrollBar->setSeek(skins::LoadSkinBitmap(skin, QStringLiteral("scrollbar2.bmp")));
+    playList.ScrollBar->setSeekMove(skins::LoadSkinBitmap(skin, QStringLiteral("scrollbar3.bmp")));
+
+    CreateControls();
+    // The empty first element of Tracks comes with the track list itself.
+    ApplySkin(context_.skinDir.Path());
+
+    Timer1.setTimerType(Qt::PreciseTimer);
+    Timer1.setInterval(StatusIntervalMs);
+    connect(&Timer1, &QTimer::timeout, this, &TTavoForm::Timer1Timer);
+    Timer1.start();
+    // The window opens with the status already drawn.
+    Timer1Timer();
+}
+
+TTavoForm::~TTavoForm() = default;
+
+void TTavoForm::Timer1Timer() {
+    Status->Tick();
 }
 
 void TTavoForm::OpenHandedFile(const QString& text) {
@@ -75,12 +108,26 @@ void TTavoForm::showEvent(QShowEvent* event) {
 }
 
 void TTavoForm::closeEvent(QCloseEvent* event) {
-    if (!context_.host.SaveConfig(*this)) {
+    if (closing_) {
+        // Asked again while the close runs or after it: nothing more to do.
+        event->accept();
+        return;
+    }
+    if (!FormClose()) {
         event->ignore();
         return;
     }
     event->accept();
     context_.host.Quit();
+}
+
+bool TTavoForm::FormClose() {
+    if (!context_.host.SaveConfig(*this))
+        return false;  // the close stops and the window stays open
+    closing_ = true;
+    FadeOut();
+    context_.host.UnloadAddons();
+    return true;
 }
 
 }  // namespace tavo::mainwindow

@@ -1,13 +1,35 @@
 #pragma once
-// The main window, class name "TTavoForm": a borderless 275 x 116 window, the
-// fourth the application creates. Its construction has the application start
-// the audio device and read the settings; it receives the hand-off of a
-// second start and the end-of-stream event; closing it has the application
-// save the settings and end the player.
-// The skinned controls come with the main window's own work.
+// The main window, class name "TTavoForm": a borderless 275 x 116 window built
+// entirely of skin pictures, the fourth the application creates. Its
+// construction has the application start the audio device and read the
+// settings, builds the controls in a fixed order at fixed places and applies
+// the skin; it receives the hand-off of a second start and the end-of-stream
+// event; closing it has the application save the settings, fades the sound
+// out and has the application end the player.
+//
+// The work is split by job: construction and layout (tavo_form_layout.cpp),
+// skin application and the skin menu (tavo_form_skin.cpp), mouse handling
+// (tavo_form_mouse.cpp), placement with snapping (tavo_form_placement.cpp),
+// commands, keys, menu and close (tavo_form_commands.cpp) and the status tick
+// (status_display.*).
 
+#include <QMenu>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "controls/pos_bar.h"
+#include "controls/slider_state.h"
+#include "controls/tavo_box.h"
+#include "controls/tavo_button.h"
+#include "controls/tavo_panel.h"
+#include "controls/volume_bar.h"
+#include "mainwindow/main_window_host.h"
+#include "mainwindow/status_display.h"
+#include "skins/skin_color.h"
+#include "skins/skin_list.h"
 
 #include "mainwindow/main_window_host.h"
 
@@ -27,10 +49,14 @@ namespace tavo::equalizer {
 class TEqForm;
 }
 namespace tavo::skins {
+class AppDir;
 class SkinDir;
-}
+struct AnalyzerSettings;
+}  // namespace tavo::skins
 
 namespace tavo::mainwindow {
+
+class TNewMenuItem;
 
 class TTavoForm : public QWidget {
     Q_OBJECT
@@ -39,6 +65,9 @@ class TTavoForm : public QWidget {
     static constexpr int DesignedTop = 119;
     static constexpr int DesignedWidth = 275;
     static constexpr int DesignedHeight = 116;
+    static constexpr int StatusIntervalMs = 20;
+    // The close fade: one volume percent every this many milliseconds.
+    static constexpr int CloseFadeStepMs = 10;
 
     // What the main window works with; all of it outlives the window.
     struct Context {
@@ -48,13 +77,18 @@ class TTavoForm : public QWidget {
         engine::StreamPlayer& player;
         engine::Transport& transport;
         playlist::TrackList& tracks;
+        const skins::AppDir& appDir;  // where the Skins folder is
         skins::SkinDir& skinDir;
         playlist::TTavoPlayList& playList;
         equalizer::TEqForm& eqForm;
         QString firstArgument;  // the first command-line argument, empty without
     };
 
+    // Throws skins::SkinBitmapError when a skin bitmap the controls need
+    // cannot be loaded, and skins::SkinColorError for a bad skin.ini colour:
+    // the player does not start then.
     explicit TTavoForm(Context context, QWidget* parent = nullptr);
+    ~TTavoForm() override;
 
     // False when the audio device could not be started: the player must end
     // at once (the reasons have been shown) and the window is not usable.
@@ -65,15 +99,101 @@ class TTavoForm : public QWidget {
     // The first showing: plays and lists the command-line file.
     void FormShow();
 
+    // Skins: loads the bitmaps of `folder` (ending with "/") into all three
+    // skinned windows and reads its skin.ini. A folder that lacks a skin file
+    // shows the damaged-skin box and changes nothing but SkinDir.
+    void ApplySkin(const QString& folder);
+    void SkinMenuItemClick(const TNewMenuItem& item);
+
+    // Mouse handlers shared by the background, the title strip, the title line
+    // and the buttons; coordinates in the sender's pixels.
+    void ControlMouseDown(QObject* sender, int x, int y);
+    void ControlMouseMove(QObject* sender, int x, int y);
+    void ControlMouseUp(QObject* sender);
+
+    // The click of a button or of the time display, told apart by the
+    // sender's exact class and Name.
+    void ButtonCommand(QObject* sender);
+    // Esc, the media keys and the volume keys; other keys do nothing.
+    void FormKeyDown(int key);
+    void N20Click();  // "Добавить файлы"
+    // Appends `files` to the list, in order; the playing track stays.
+    void AddFiles(const QStringList& files);
+
+    // What the playlist window's media keys reach.
+    void NextTrack();
+    void PreviousTrack();
+    void VolumeStep(int delta);
+
+    // Moves the window to `place` after the snapping to the work area and to
+    // the playlist window's edges.
+    void MoveWindow(QPoint place);
+
+    void Timer1Timer();
+
+    // What the seek and volume bars publish while held; declared before them.
+    controls::SliderState Sliders;
+
+    // The fields of the window's users, in their order.
+    bool Dragging = false;
+    int DragX = 0;
+    int DragY = 0;
+    std::unique_ptr<controls::TTavoButton> PlayBtn, StopBtn, RandBtn, OpenBtn, RepBtn, PseBtn,
+        MinBtn, CseBtn, MaxBtn;
+    std::unique_ptr<controls::TTavoPanel> MainPanel;
+    std::unique_ptr<controls::TTavoBox> AnalyzerBox, LevelsBox;
+    std::unique_ptr<controls::TTavoPanel> TavoPanelText, CpuPanel, TopPanel, TimePanel;
+    std::unique_ptr<controls::TTavoButton> LeftTopButton;
+    std::unique_ptr<controls::TPosBar> PosBar;
+    std::unique_ptr<controls::TVolumeBar> VolumeBar;
+    std::unique_ptr<controls::TTavoButton> NextBtn, PrevBtn;
+
+    std::unique_ptr<StatusDisplay> Status;
+    QTimer Timer1;
+
+    // The popup menu and its items.
+    QMenu MainMenu;
+    QAction* N18 = nullptr;      // "О программе"
+    QAction* N20 = nullptr;      // "Добавить файлы"
+    QMenu* N2 = nullptr;         // "Обложки": one item per usable skin
+    QAction* Winamp1 = nullptr;  // "Плагины Winamp"
+    QAction* N22 = nullptr;      // "Плагины"
+    QAction* N24 = nullptr;      // "Выход"
+
+    // The installed skins, listed once during construction.
+    skins::SkinList SkinList;
+    // Pen colour of the level meter under the analyser, from skin.ini.
+    skins::SkinColor LevelsPenColor = 0;
+
   protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    // Construction and layout.
+    void CreateControls();
+    void CreateTextPanels();
+    void CreateButtons();
+    void WireMouse(controls::TTavoImage& control, bool moves);
+    // Skins.
+    void BuildSkinMenu();
+    void ApplyAnalyzerSettings(const skins::AnalyzerSettings& settings);
+    void PaintToggle(controls::TTavoButton& button, bool on);
+    // Commands.
+    void CreateMainMenu();
+    void ShowMainMenu();
+    void MinimizeAll();
+    bool FormClose();
+    void FadeOut();
+
     Context context_;
+    // The items of the skin submenu, in listing order.
+    std::vector<std::unique_ptr<TNewMenuItem>> skinItems_;
     bool audioStarted_ = false;
     bool shown_ = false;
+    bool closing_ = false;
 };
 
 }  // namespace tavo::mainwindow

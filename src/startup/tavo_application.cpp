@@ -64,13 +64,42 @@ std::optional<int> TavoApplication::Create() {
     player_.RenderVisualization = [this](audio::HSTREAM stream) { visForm_->RenderStream(stream); };
     mainWindow_ = std::make_unique<mainwindow::TTavoForm>(
         mainwindow::TTavoForm::Context{*this, *audio_, messages_, player_, transport_, tracks_,
-                                       skinDir_, *playList_, *eqForm_, firstArgument_});
+                                       appDir_, skinDir_, *playList_, *eqForm_, firstArgument_});
     if (!mainWindow_->AudioStarted()) {
         return 1;
     }
     aboutForm_ = std::make_unique<about::TAboutForm>();
     pluginForm_ = std::make_unique<addons::TPluginForm>();
     return std::nullopt;
+}
+
+namespace {
+
+// Shows a window without making it modal, or brings it forward.
+void Present(QWidget* window) {
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+}  // namespace
+
+void TavoApplication::ShowAboutWindow() {
+    Present(aboutForm_.get());
+}
+
+void TavoApplication::ShowVisualizationWindow() {
+    Present(visForm_.get());
+}
+
+void TavoApplication::ShowAddonWindow() {
+    Present(pluginForm_.get());
+}
+
+void TavoApplication::UnloadAddons() {
+    // The add-on host has nothing loaded yet.
 }
 
 void TavoApplication::Show() {

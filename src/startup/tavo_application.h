@@ -73,6 +73,13 @@ class TavoApplication : public mainwindow::MainWindowHost {
     void LoadConfig(QWidget& mainWindow) override;
     bool SaveConfig(QWidget& mainWindow) override;
     void Quit() override;
+    void ShowAboutWindow() override;
+    void ShowVisualizationWindow() override;
+    void ShowAddonWindow() override;
+    void UnloadAddons() override;
+
+    about::TAboutForm* AboutForm() { return aboutForm_.get(); }
+    addons::TPluginForm* PluginForm() { return pluginForm_.get(); }
 
   private:
     std::unique_ptr<audio::AudioLibrary> audio_;

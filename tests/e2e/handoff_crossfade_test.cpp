@@ -15,6 +15,7 @@
 #include "startup/tavo_application.h"
 #include "startup_test_support.h"
 #include "support/audio_fixtures.h"
+#include "support/bundled_skin.h"
 #include "tone_analysis.h"
 
 namespace tavo::testing {
@@ -53,6 +54,7 @@ TEST(HandOffCrossfade, PausedStreamFadesOutWhileTheHandedFileFadesIn) {
     const QString high = QString::fromStdString(MakeTone("xf_880.wav", 6, 880, 0.5, "-ac 2"));
     ASSERT_FALSE(low.isEmpty());
     ASSERT_FALSE(high.isEmpty());
+    ASSERT_TRUE(CopyBundledSkin(dir.path()));
     {
         RecordingMessages messages;
         startup::TavoApplication app(audio::CreateAudioLibrary(), messages,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/user_messages.h"
+#include "support/bundled_skin.h"
 
 namespace tavo::testing {
 
@@ -40,10 +41,15 @@ class RecordingMessages : public engine::UserMessages {
     std::vector<Box> boxes;
 };
 
-// A player folder: AppDir with "Skins/Base/" and placeholder files.
+// A player folder: AppDir with the bundled classic skin in "Skins/Base/" and
+// in AppDir itself (the skin folder when config.ini names none), and
+// placeholder files.
 class AppFolder {
   public:
-    AppFolder() { QDir(dir_.path()).mkpath("Skins/Base"); }
+    AppFolder() {
+        CopyBundledSkin(dir_.path() + "/Skins/Base");
+        CopyBundledSkin(dir_.path());
+    }
     QString AppDir() const { return dir_.path() + '/'; }
     QString Config() const { return AppDir() + "config.ini"; }
     QString Make(const QString& name, const QByteArray& bytes = "x") const {

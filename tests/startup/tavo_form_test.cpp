@@ -85,10 +85,10 @@ TEST_F(PlayerTest, FailedAudioStartEndsBeforeTheSettingsAreRead) {
 }
 
 TEST_F(PlayerTest, SettingsAreReadDuringConstruction) {
-    folder_.Make("config.ini", "[Main]\nPosX=5\nSkin=Skins/Base/\nRePlay=1\n[Eq]\nposy=9\n");
+    folder_.Make("config.ini", "[Main]\nPosX=50\nSkin=Skins/Base/\nRePlay=1\n[Eq]\nposy=9\n");
     TavoApplication& app = Make();
     ASSERT_EQ(app.Create(), std::nullopt);
-    EXPECT_EQ(app.MainWindow()->pos(), QPoint(5, 119));
+    EXPECT_EQ(app.MainWindow()->pos(), QPoint(50, 119));
     EXPECT_EQ(app.EqForm()->pos(), QPoint(487, 9));
     EXPECT_TRUE(app.Transport().RepeatFlag);
     EXPECT_EQ(app.SkinDir().Path(), folder_.AppDir() + "Skins/Base/");

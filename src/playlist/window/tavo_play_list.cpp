@@ -2,10 +2,16 @@
 
 namespace tavo::playlist {
 
-TTavoPlayList::TTavoPlayList(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
+TTavoPlayList::TTavoPlayList(QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint),
+      ScrollBar(std::make_unique<controls::TTavoScrollBar>(this)) {
     setObjectName(QStringLiteral("TavoPlayList"));
     setWindowTitle(QStringLiteral("TavoPlayList"));
     setGeometry(DesignedLeft, DesignedTop, DesignedWidth, DesignedHeight);
+}
+
+void TTavoPlayList::LayoutFrame() {
+    update();
 }
 
 }  // namespace tavo::playlist

@@ -1,0 +1,137 @@
+#include "mainwindow/status_display.h"
+
+#include <QPainter>
+#include <cmath>
+
+#include "audio/audio_library.h"
+#include "controls/canvas_painter.h"
+#include "controls/slider_state.h"
+#include "controls/tavo_panel.h"
+#include "engine/stream_player.h"
+#include "engine/transport.h"
+#include "playlist/track_list.h"
+
+namespace tavo::mainwindow {
+
+namespace {
+
+const QColor kInfoColour(198, 225, 255);
+
+// Text with its top edge at `y`, as the panels place their lines.
+void DrawTextAt(QPainter& painter, int x, int y, const QString& text) {
+    painter.drawText(QPoint(x, y + painter.fontMetrics().ascent()), text);
+}
+
+}  // namespace
+
+StatusDisplay::StatusDisplay(Panels panels, Sources sources)
+    : panels_(panels),
+      sources_(sources),
+      titleMetrics_(panels.title.canvasFont()),
+      locale_(QLocale()) {}
+
+QString StatusDisplay::CpuLoadText(double load, const QLocale& locale) {
+    // Four significant digits first, then two decimals: 123.456 gives 123.50.
+    const double rounded = QString::number(load, 'e', 3).toDouble();
+    QString text = QString::number(rounded, 'f', 2);
+    return text.replace(u'.', locale.decimalPoint());
+}
+
+const playlist::TMusicInfo& StatusDisplay::CurrentInfo() const {
+    static const playlist::TMusicInfo kEmpty;
+    const int track = sources_.transport.CurrentTrack;
+    const playlist::TrackList& tracks = sources_.tracks;
+    if (track < 0 || track >= tracks.Count() || size_t(track) >= tracks.Tracks.size())
+        return kEmpty;
+    return tracks.Tracks[size_t(track)];
+}
+
+QString StatusDisplay::TimeText() const {
+    audio::AudioLibrary& audio = sources_.audio;
+    const audio::HSTREAM stream = sources_.player.CurrentStream;
+    // Byte counts stay 64-bit, so long files show their true times.
+    const audio::QWORD position = audio.ChannelGetPosition(stream, audio::POS_BYTE);
+    const audio::QWORD length = audio.ChannelGetLength(stream, audio::POS_BYTE);
+    const audio::QWORD remaining = length - position;
+    const float seconds =
+        float(audio.ChannelBytes2Seconds(stream, ShowTimeLeft ? remaining : position));
+    // Halves away from zero.
+    return playlist::FormatDuration(std::lround(seconds));
+}
+
+void StatusDisplay::Tick() {
+    Shown next;
+    const playlist::TMusicInfo& track = CurrentInfo();
+    const controls::SliderState& sliders = sources_.sliders;
+    if (sliders.VolumeDragging == 1 || sliders.SeekDragging == 1) {
+        next.titleX = next.secondX = ReadoutX;
+        if (sliders.VolumeDragging == 1)
+            next.title =
+                QStringLiteral(".:Громкость: [") + sliders.VolumeText + QStringLiteral("]:.");
+        if (sliders.SeekDragging == 1) {
+            const QString seek = QStringLiteral(".::[") + sliders.SeekTimeText +
+                                 QStringLiteral("]::[") + track.Duration + QStringLiteral("]::.");
+            // Both held: the seek read-out is drawn over the volume read-out.
+            (next.title.isEmpty() ? next.title : next.overTitle) = seek;
+        }
+    } else {
+        next.scrolling = true;
+        next.title = QStringLiteral(".:[") + track.Duration + QStringLiteral("]:.") + track.Title;
+        if (next.title != measuredLine_) {
+            measuredLine_ = next.title;
+            measuredWidth_ = titleMetrics_.horizontalAdvance(next.title);
+        }
+        const int width = measuredWidth_;
+        TitleTextX -= 1;
+        if (TitleTextX + width >= 0) {
+            next.secondX = TitleTextX + width;
+        } else {
+            next.secondX = TitleTextX - 1;
+            TitleTextX = next.secondX + width;
+        }
+        next.titleX = TitleTextX;
+    }
+    next.info = QStringLiteral(".:") + QString::number(track.Info.freq / 1000) +
+                QStringLiteral(" Khz ") + QString::number(track.BitRate) + QStringLiteral(" Kbps");
+    next.time = u'[' + TimeText() + u']';
+    next.cpu = QStringLiteral("CPU%  ") + CpuLoadText(sources_.audio.GetCPU(), locale_);
+
+    if (!drawn_ || next.info != shown_.info || next.cpu != shown_.cpu)
+        DrawInfo(next);
+    if (!drawn_ || next.title != shown_.title || next.overTitle != shown_.overTitle ||
+        next.titleX != shown_.titleX || next.secondX != shown_.secondX ||
+        next.scrolling != shown_.scrolling)
+        DrawTitle(next);
+    if (!drawn_ || next.time != shown_.time)
+        DrawTime(next);
+    drawn_ = true;
+    shown_ = std::move(next);
+}
+
+void StatusDisplay::DrawTitle(const Shown& next) {
+    controls::CanvasPainter painter(panels_.title);
+    painter.fillRect(panels_.title.canvas().rect(), Qt::black);
+    DrawTextAt(painter, next.titleX, 0, next.title);
+    if (next.scrolling)
+        DrawTextAt(painter, next.secondX, 0, next.title);
+    else if (!next.overTitle.isEmpty())
+        DrawTextAt(painter, next.titleX, 0, next.overTitle);
+}
+
+void StatusDisplay::DrawInfo(const Shown& next) {
+    controls::TTavoPanel& panel = panels_.info;
+    controls::CanvasPainter painter(panel);
+    painter.fillRect(panel.canvas().rect(), Qt::black);
+    painter.setPen(kInfoColour);
+    DrawTextAt(painter, 0, 0, next.info);
+    painter.setPen(Qt::white);
+    DrawTextAt(painter, CpuX, 0, next.cpu);
+}
+
+void StatusDisplay::DrawTime(const Shown& next) {
+    controls::CanvasPainter painter(panels_.time);
+    painter.fillRect(panels_.time.canvas().rect(), Qt::black);
+    DrawTextAt(painter, 0, 0, next.time);
+}
+
+}  // namespace tavo::mainwindow

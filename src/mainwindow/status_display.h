@@ -1,0 +1,96 @@
+#pragma once
+// The status display of the main window, redrawn by its 20 ms tick: the
+// scrolling title line (or a read-out while a slider is held), the info line
+// with sample rate, bit rate and processor load, and the time in brackets,
+// elapsed or remaining. A panel is repainted only when its picture changes;
+// nothing but text is made per tick.
+
+#include <QFontMetrics>
+#include <QLocale>
+#include <QString>
+
+namespace tavo::audio {
+class AudioLibrary;
+}
+namespace tavo::controls {
+class TTavoPanel;
+struct SliderState;
+}  // namespace tavo::controls
+namespace tavo::engine {
+class StreamPlayer;
+class Transport;
+}  // namespace tavo::engine
+namespace tavo::playlist {
+class TrackList;
+struct TMusicInfo;
+}  // namespace tavo::playlist
+
+namespace tavo::mainwindow {
+
+class StatusDisplay {
+  public:
+    struct Panels {
+        controls::TTavoPanel& title;  // TavoPanelText
+        controls::TTavoPanel& info;   // CpuPanel
+        controls::TTavoPanel& time;   // TimePanel
+    };
+    struct Sources {
+        audio::AudioLibrary& audio;
+        const engine::StreamPlayer& player;
+        const engine::Transport& transport;
+        const playlist::TrackList& tracks;
+        const controls::SliderState& sliders;
+    };
+
+    // What a tick put on the panels.
+    struct Shown {
+        QString title;      // the scrolling line or the slider read-out
+        QString overTitle;  // the seek read-out drawn over the volume one
+        int titleX = 0;     // where it was drawn
+        int secondX = 0;    // the second copy of a scrolling line
+        bool scrolling = false;
+        QString info;  // ".:44 Khz 128 Kbps"
+        QString cpu;   // "CPU%  0,50"
+        QString time;  // "[01:05]"
+        bool operator==(const Shown&) const = default;
+    };
+
+    static constexpr int ReadoutX = 30;  // left of the slider read-outs
+    static constexpr int CpuX = 96;      // left of the processor load
+
+    StatusDisplay(Panels panels, Sources sources);
+
+    // Left edge of the scrolling title; the tick moves it one pixel left, a
+    // drag of the title sets it.
+    int TitleTextX = 0;
+    // False: elapsed time; true: remaining time.
+    bool ShowTimeLeft = false;
+
+    void Tick();
+    const Shown& LastShown() const { return shown_; }
+
+    // The library's processor load with two decimals, at most four
+    // significant digits, in the locale's decimal separator.
+    static QString CpuLoadText(double load, const QLocale& locale);
+
+  private:
+    // The entry of the current track; an empty one when CurrentTrack names no
+    // line of the list.
+    const playlist::TMusicInfo& CurrentInfo() const;
+    QString TimeText() const;
+    void DrawTitle(const Shown& next);
+    void DrawInfo(const Shown& next);
+    void DrawTime(const Shown& next);
+
+    Panels panels_;
+    Sources sources_;
+    QFontMetrics titleMetrics_;
+    QLocale locale_;
+    Shown shown_;
+    bool drawn_ = false;  // nothing has been drawn yet
+    // The width of the last scrolling line, kept while the line stays.
+    QString measuredLine_;
+    int measuredWidth_ = 0;
+};
+
+}  // namespace tavo::mainwindow

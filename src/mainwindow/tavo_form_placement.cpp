@@ -1,0 +1,17 @@
+// Placement of the main window: every move passes through the snapping to the
+// work area and to the playlist window's edges before the window moves.
+
+#include "mainwindow/tavo_form.h"
+#include "platform/window_snap.h"
+#include "playlist/window/tavo_play_list.h"
+
+namespace tavo::mainwindow {
+
+void TTavoForm::MoveWindow(QPoint place) {
+    const QPoint snapped = platform::SnapMainWindow(place, size(), size(), platform::WorkArea(),
+                                                    context_.playList.geometry());
+    if (snapped != pos())
+        move(snapped);
+}
+
+}  // namespace tavo::mainwindow
