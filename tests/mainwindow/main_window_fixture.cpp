@@ -8,9 +8,12 @@
 namespace tavo::mainwindow::testing {
 
 void MainWindowTest::SetUp() {
-    tavo::testing::EnsureWidgetApp();
+    // The application object comes from the test environment, which ends it
+    // before the process exits.
     static const int fonts = startup::RegisterWineFonts();
     (void)fonts;
+    // Only the two bundled skins are installed.
+    ASSERT_TRUE(QDir(folder_.AppDir() + "Skins/Base").removeRecursively());
     for (const QString skin : {"TavoClassic", "TavoAmber"})
         ASSERT_TRUE(tavo::testing::CopyBundledSkin(SkinFolder(skin), skin));
 }

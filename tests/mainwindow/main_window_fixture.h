@@ -21,6 +21,12 @@ using tavo::testing::RecordingAudioLibrary;
 using tavo::testing::RecordingMessages;
 
 class MainWindowTest : public ::testing::Test {
+  public:
+    // The window (or any widget) as it is drawn now.
+    static QImage Shot(QWidget& widget);
+    // Saves `image` as <name>.png under $TAVO_SCREENSHOT_DIR, when that is set.
+    static void Keep(const QImage& image, const QString& name);
+
   protected:
     static constexpr QPoint kPlace{200, 300};
 
@@ -32,10 +38,6 @@ class MainWindowTest : public ::testing::Test {
 
     QString SkinFolder(const QString& skin) const;
     QImage SkinBitmap(const QString& skin, const QString& file) const;
-    // The window (or any widget) as it is drawn now.
-    static QImage Shot(QWidget& widget);
-    // Saves `image` as <name>.png under $TAVO_SCREENSHOT_DIR, when that is set.
-    static void Keep(const QImage& image, const QString& name);
 
     TTavoForm& Form() { return *app_->MainWindow(); }
     startup::TavoApplication& App() { return *app_; }
