@@ -25,6 +25,19 @@ constexpr int64_t kAdtsPriming = 1024;
 // Decoded frames held at once: more than any decoder gives from one packet.
 constexpr size_t kPendingFrames = 16384;
 
+// What opening a file may cost. Real files need far less: their headers and
+// tags (pictures included) fit in a few megabytes, the first packets describe
+// the stream, and each packet follows the one before closely.
+constexpr int64_t kHeaderBytes = int64_t(64) << 20;
+constexpr int64_t kPacketGapBytes = int64_t(16) << 20;
+constexpr auto kOpenTime = std::chrono::seconds(2);
+// The length scan reads the whole file; when that takes longer, the length
+// is estimated from the part it read.
+constexpr auto kScanTime = std::chrono::seconds(3);
+// What the probe reads (FFmpeg's defaults, named here as the bound they are).
+constexpr int64_t kProbeBytes = 5000000;
+constexpr int64_t kProbeDuration = 5 * int64_t(AV_TIME_BASE);
+
 uint32_t CodecTypeOf(AVCodecID id, const char* container) {
     switch (id) {
         case AV_CODEC_ID_MP1:
@@ -88,9 +101,13 @@ std::unique_ptr<DecoderFfmpeg> DecoderFfmpeg::Open(const std::string& path) {
         std::unique_ptr<DecoderFfmpeg> d(new DecoderFfmpeg());
         d->path_ = path;
         d->fileSize_ = int64_t(size);
-        if (d->Load(probe))
+        d->budget_.Start(kOpenTime, kHeaderBytes);
+        if (d->Load(probe)) {
+            d->budget_.Stop();
             return d;
-        if (d->probed_)
+        }
+        // A file that ran out of time would only cost as much again.
+        if (d->probed_ || d->budget_.Exceeded() == ReadBudget::Spent::Time)
             break;
     }
     return nullptr;
@@ -102,6 +119,7 @@ bool DecoderFfmpeg::Load(bool probe) {
     countPackets_ = IsRawElementaryStream(format_->iformat->name);
     if (!ScanLength())
         return false;
+    budget_.Start(kOpenTime, kPacketGapBytes);
     // The first decoded frame fixes position 0 (its timestamp already has the
     // encoder priming skipped by the decoder).
     haveClock_ = false;
@@ -135,14 +153,22 @@ bool DecoderFfmpeg::OpenContexts(bool probe) {
     codec_.reset();
     resampler_.reset();
     format_.reset();
-    AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, path_.c_str(), nullptr, nullptr) < 0)
+    AVFormatContext* raw = NewFormatContext();
+    if (!raw || avformat_open_input(&raw, path_.c_str(), nullptr, nullptr) < 0)
         return false;
     format_.reset(raw);
+    if (budget_.Exceeded() != ReadBudget::Spent::Nothing)
+        return false;
     const int guess = av_find_best_stream(raw, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     probed_ = probe || guess < 0 || !HeaderDescribes(*raw->streams[guess]->codecpar);
-    if (probed_ && avformat_find_stream_info(raw, nullptr) < 0)
-        return false;
+    if (probed_) {
+        // Packets that came before the bytes ran out may well describe the
+        // stream; the checks below tell.
+        budget_.Allow(kPacketGapBytes);
+        if (avformat_find_stream_info(raw, nullptr) < 0 ||
+            budget_.Exceeded() == ReadBudget::Spent::Time)
+            return false;
+    }
     if (!probed_) {
         // The header named the codec. Some demuxers still look at the first
         // packets for another codec inside (a WAV file's PCM is checked for
@@ -198,11 +224,21 @@ bool DecoderFfmpeg::OpenContexts(bool probe) {
     return true;
 }
 
+AVFormatContext* DecoderFfmpeg::NewFormatContext() {
+    AVFormatContext* context = avformat_alloc_context();
+    if (context) {
+        budget_.Attach(context);
+        context->probesize = kProbeBytes;
+        context->max_analyze_duration = kProbeDuration;
+    }
+    return context;
+}
+
 bool DecoderFfmpeg::ReopenDemuxer() {
     const AVInputFormat* known = format_->iformat;
     format_.reset();
-    AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, path_.c_str(), known, nullptr) < 0)
+    AVFormatContext* raw = NewFormatContext();
+    if (!raw || avformat_open_input(&raw, path_.c_str(), known, nullptr) < 0)
         return false;
     format_.reset(raw);
     if (streamIndex_ >= int(raw->nb_streams))
@@ -240,9 +276,18 @@ bool DecoderFfmpeg::ScanLength() {
     int64_t skipped = 0;
     int64_t first = AV_NOPTS_VALUE;
     int64_t last = AV_NOPTS_VALUE;
+    int64_t firstByte = -1;
+    int64_t endByte = -1;  // just after the last packet counted
     bool firstPacket = true;
+    budget_.Start(kScanTime, kPacketGapBytes);
     while (av_read_frame(format_.get(), packet_.get()) >= 0) {
         if (packet_->stream_index == streamIndex_) {
+            budget_.Progress();
+            if (packet_->pos >= 0) {
+                if (firstByte < 0)
+                    firstByte = packet_->pos;
+                endByte = packet_->pos + packet_->size;
+            }
             total += packet_->duration;
             if (packet_->duration > 0)
                 packetDuration_ = packet_->duration;
@@ -266,7 +311,16 @@ bool DecoderFfmpeg::ScanLength() {
     }
     if (!countPackets_ && total == 0 && first != AV_NOPTS_VALUE)
         total = last - first;
+    // A scan that ran out of bytes found no packet in a long stretch of the
+    // file: what follows is not audio, and the length is what was counted.
+    // One that ran out of time was still finding packets: the rest of the
+    // file is taken to hold them as densely.
+    if (budget_.Exceeded() == ReadBudget::Spent::Time && endByte > firstByte && firstByte >= 0 &&
+        fileSize_ > endByte)
+        total =
+            int64_t(double(total) * double(fileSize_ - firstByte) / double(endByte - firstByte));
     length_ = PtsToFrames(total) - skipped;
+    budget_.Start(kOpenTime, kHeaderBytes);
     if (!ReopenDemuxer())
         return false;
     return length_ > 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "audio/ffmpeg_ptr.h"
+#include "audio/read_budget.h"
 
 namespace tavo::audio {
 
@@ -42,6 +43,8 @@ class DecoderFfmpeg {
     // header alone describes the stream (no packets are read ahead).
     bool Load(bool probe);
     bool OpenContexts(bool probe);
+    // A format context whose reads the budget bounds; nullptr without memory.
+    AVFormatContext* NewFormatContext();
     // Opens the demuxer again at the file's start, keeping the decoder (its
     // buffers flushed) and the format found the first time.
     bool ReopenDemuxer();
@@ -55,6 +58,7 @@ class DecoderFfmpeg {
     int64_t PtsToFrames(int64_t pts) const;
 
     std::string path_;
+    ReadBudget budget_;  // bounds the reads while the file is opened
     FormatContextPtr format_;
     CodecContextPtr codec_;
     CodecParametersPtr params_;  // the stream's description when opened
