@@ -69,7 +69,9 @@ std::optional<int> TavoApplication::Create() {
         return 1;
     }
     aboutForm_ = std::make_unique<about::TAboutForm>();
-    pluginForm_ = std::make_unique<addons::TPluginForm>();
+    // Add-ons load from the player's own folder only.
+    pluginForm_ = std::make_unique<addons::TPluginForm>(addons_, appDir_.PluginFolders().front(),
+                                                        player_.CurrentStream);
     return std::nullopt;
 }
 
@@ -99,7 +101,7 @@ void TavoApplication::ShowAddonWindow() {
 }
 
 void TavoApplication::UnloadAddons() {
-    // The add-on host has nothing loaded yet.
+    addons_.UnloadAddons();
 }
 
 void TavoApplication::Show() {

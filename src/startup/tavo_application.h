@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "addons/addon_host.h"
 #include "audio/audio_library.h"
 #include "engine/stream_player.h"
 #include "engine/transport.h"
@@ -66,6 +67,8 @@ class TavoApplication : public mainwindow::MainWindowHost {
     playlist::TTavoPlayList* PlayList() { return playList_.get(); }
     equalizer::TEqForm* EqForm() { return eqForm_.get(); }
     visualization::TVisForm* VisForm() { return visForm_.get(); }
+    addons::AddonHost& Addons() { return addons_; }
+    addons::TPluginForm* PluginForm() { return pluginForm_.get(); }
     QString ConfigFileName() const;
 
     // What the main window asks for while it is built and when it closes.
@@ -79,7 +82,6 @@ class TavoApplication : public mainwindow::MainWindowHost {
     void UnloadAddons() override;
 
     about::TAboutForm* AboutForm() { return aboutForm_.get(); }
-    addons::TPluginForm* PluginForm() { return pluginForm_.get(); }
 
   private:
     std::unique_ptr<audio::AudioLibrary> audio_;
@@ -91,6 +93,8 @@ class TavoApplication : public mainwindow::MainWindowHost {
     engine::StreamPlayer player_;
     engine::Transport transport_;
     std::unique_ptr<vislib::VisHost> visHost_;
+    // Filled by the add-on window; outlives every window that feeds it.
+    addons::AddonHost addons_;
     // Destroyed in reverse order of creation.
     std::unique_ptr<playlist::TTavoPlayList> playList_;
     std::unique_ptr<equalizer::TEqForm> eqForm_;
