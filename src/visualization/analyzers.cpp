@@ -1,0 +1,75 @@
+#include "visualization/analyzers.h"
+
+#include "controls/pos_bar.h"
+#include "controls/tavo_box.h"
+#include "visualization/level_meter.h"
+
+namespace tavo::visualization {
+
+Analyzers::Analyzers(audio::AudioLibrary& library, StreamSource currentStream, QObject* parent)
+    : QObject(parent), library_(library), currentStream_(std::move(currentStream)) {
+    Spectrum.PenColor = kAnalyzerBlue;
+    Spectrum.PeakColor = 0xFFFFFF;
+    OcilloScope.Scale = 20;
+    OcilloScope.PenColor = kAnalyzerBlue;
+    timer_.setInterval(kSpectrumIntervalMs);
+    connect(&timer_, &QTimer::timeout, this, &Analyzers::AnalyzerTick);
+}
+
+void Analyzers::SetSurfaces(controls::TTavoBox& analyzerBox, controls::TTavoBox& levelsBox,
+                            controls::TPosBar& posBar) {
+    analyzerBox_ = &analyzerBox;
+    levelsBox_ = &levelsBox;
+    posBar_ = &posBar;
+    connect(&analyzerBox, &controls::TTavoBox::onClick, this, &Analyzers::NextMode);
+    connect(&levelsBox, &controls::TTavoBox::onClick, this, &Analyzers::NextMode);
+}
+
+void Analyzers::NextMode() {
+    mode_ = mode_ % 3 + 1;
+    timer_.setInterval(mode_ == 1 ? kSpectrumIntervalMs : kScopeIntervalMs);
+}
+
+void Analyzers::AnalyzerTick() {
+    const audio::HSTREAM stream = currentStream_();
+    if (!analyzerBox_ || library_.ChannelIsActive(stream) != audio::ACTIVE_PLAYING)
+        return;
+    const audio::DWORD level = library_.ChannelGetLevel(stream);
+    const audio::DWORD left = level & 0xFFFFu;
+    const audio::DWORD right = level >> 16;
+    DrawLevelMeter(levelsBox_->canvas(), level, LevelsPenColor);
+
+    // Zeroed, so that a failed fetch draws silence rather than old stack.
+    float spectrum[kSpectrumFloats] = {};
+    uint32_t samples[kSampleBytes / sizeof(uint32_t)] = {};
+    library_.ChannelGetData(stream, spectrum, audio::DATA_FFT1024);
+    library_.ChannelGetData(stream, samples, kSampleRequest);
+
+    switch (mode_) {
+        case 1:
+            Spectrum.Draw(analyzerBox_->canvas(), spectrum, 0, 0);
+            break;
+        case 2:
+            OcilloScope.Draw(analyzerBox_->canvas(), samples, 0, 15);
+            break;
+        case 3:
+            CircleScope.Draw(analyzerBox_->canvas(), samples, 10, 15);
+            break;
+    }
+
+    // Full 64-bit byte counts, so that long files move the bar correctly; the
+    // error value of a stream gone meanwhile leaves the bar alone.
+    const audio::QWORD length = library_.ChannelGetLength(stream, audio::POS_BYTE);
+    const audio::QWORD position = library_.ChannelGetPosition(stream, audio::POS_BYTE);
+    if (length >= 0 && position >= 0) {
+        posBar_->setMax(length);
+        posBar_->setPosition(position);
+    }
+
+    audio::CHANNELINFO info;
+    library_.ChannelGetInfo(stream, &info);
+    if (renderHook_)
+        renderHook_(info, spectrum, samples, left, right);
+}
+
+}  // namespace tavo::visualization

@@ -1,0 +1,81 @@
+#pragma once
+// The main window's analysers and their clock. Each tick of AnalyzerTimer,
+// while the current stream plays, draws the level meter and the analyser of
+// the current mode from the stream's data, moves the seek bar and hands the
+// same data to the add-ons. Paused or stopped, everything keeps its last
+// picture. A click on either surface switches to the next mode.
+
+#include <QObject>
+#include <functional>
+
+#include "audio/audio_library.h"
+#include "controls/tavo_timer.h"
+#include "skins/skin_color.h"
+#include "visualization/tavo_analysers.h"
+
+namespace tavo::controls {
+class TTavoBox;
+class TPosBar;
+}  // namespace tavo::controls
+
+namespace tavo::visualization {
+
+class Analyzers : public QObject {
+    Q_OBJECT
+
+  public:
+    using StreamSource = std::function<audio::HSTREAM()>;
+    // The data of one drawn tick, as the add-ons receive it: the stream's
+    // information, the spectrum buffer (kSpectrumFloats), the sample buffer
+    // (kSampleBytes) and the two channel levels (0 ... 32768).
+    using RenderHook = std::function<void(const audio::CHANNELINFO& info, float* spectrum,
+                                          void* samples, audio::DWORD left, audio::DWORD right)>;
+
+    static constexpr int kWidth = 80;
+    static constexpr int kHeight = 30;
+    static constexpr int kSpectrumIntervalMs = 20;
+    static constexpr int kScopeIntervalMs = 33;
+    static constexpr int kSpectrumFloats = 2049;
+    static constexpr int kSampleBytes = 8196;
+    static constexpr audio::DWORD kSampleRequest = 2048;
+    static constexpr skins::SkinColor kAnalyzerBlue = skins::MakeSkinColor(198, 225, 255);
+
+    // The three analysers with the main window's settings, and AnalyzerTimer
+    // running at the spectrum's rate. The spectrum's background comes later
+    // (Spectrum.LoadBackground).
+    Analyzers(audio::AudioLibrary& library, StreamSource currentStream, QObject* parent = nullptr);
+
+    TTavoSpectrum Spectrum{kWidth, kHeight};
+    TTavoOcilloScope OcilloScope{kWidth, kHeight};
+    TTavoCircleScope CircleScope{kWidth, kHeight};
+    skins::SkinColor LevelsPenColor = 0xFFFFFF;
+
+    // 1 spectrum, 2 oscilloscope, 3 circle scope.
+    int AnalyzerMode() const { return mode_; }
+    const controls::TTavoTimer& AnalyzerTimer() const { return timer_; }
+
+    // The surfaces to draw on and the seek bar to move; a click on either
+    // surface switches the mode. Until they are set the ticks draw nothing.
+    void SetSurfaces(controls::TTavoBox& analyzerBox, controls::TTavoBox& levelsBox,
+                     controls::TPosBar& posBar);
+    // Called for every tick that draws (empty: no add-ons).
+    void SetRenderHook(RenderHook hook) { renderHook_ = std::move(hook); }
+
+  public slots:
+    // 1 -> 2 -> 3 -> 1, with the timer at 20 ms for the spectrum and 33 ms
+    // for the scopes.
+    void NextMode();
+    void AnalyzerTick();
+
+  private:
+    audio::AudioLibrary& library_;
+    StreamSource currentStream_;
+    controls::TTavoTimer timer_;
+    controls::TTavoBox* analyzerBox_ = nullptr;
+    controls::TTavoBox* levelsBox_ = nullptr;
+    controls::TPosBar* posBar_ = nullptr;
+    RenderHook renderHook_;
+    int mode_ = 1;
+};
+
+}  // namespace tavo::visualization

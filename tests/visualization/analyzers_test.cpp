@@ -1,0 +1,157 @@
+// The analyser tick against the recording audio library: what it asks for,
+// what it draws on the two surfaces, the seek bar, the add-on hook and the
+// mode switch by clicks.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <cstring>
+
+#include "analyser_pixels.h"
+#include "controls/pos_bar.h"
+#include "controls/slider_state.h"
+#include "controls/tavo_box.h"
+#include "support/recording_audio_library.h"
+#include "visualization/analyzers.h"
+
+namespace tavo::visualization {
+namespace {
+
+using tavo::testing::RecordingAudioLibrary;
+using testing::Range;
+using testing::RowsOf;
+
+// The recording library with crafted analysis data: a spectrum whose bar 0
+// reaches the top and sample words at full positive scale.
+class CraftedData : public RecordingAudioLibrary {
+  public:
+    audio::DWORD ChannelGetData(audio::DWORD handle, void* buffer, audio::DWORD length) override {
+        const audio::DWORD result = RecordingAudioLibrary::ChannelGetData(handle, buffer, length);
+        if (result == audio::DWORD_ERROR)
+            return result;
+        if (length == audio::DATA_FFT1024) {
+            static_cast<float*>(buffer)[0] = 0.3f;
+        } else {
+            for (audio::DWORD i = 0; i < length / 4; ++i)
+                static_cast<uint32_t*>(buffer)[i] = 0x7FFF7FFF;
+        }
+        return result;
+    }
+};
+
+class AnalyzerTick : public ::testing::Test {
+  protected:
+    AnalyzerTick() {
+        analyzerBox.resize(80, 30);
+        levelsBox.resize(80, 3);
+        posBar.resize(248, 10);
+        analyzers.SetSurfaces(analyzerBox, levelsBox, posBar);
+        analyzers.LevelsPenColor = kLevel;
+        stream = audio.StreamCreateFile(false, "song.mp3", 0, 0, 0);
+        audio.ChannelPlay(stream, false);
+        audio.stream(stream)->position = 5'000'000'000LL;
+        audio.stream(stream)->length = 6'000'000'000LL;
+        audio.level = 0x80008000;
+        audio.clearCalls();
+    }
+    std::string S(audio::DWORD v) { return std::to_string(v); }
+
+    static constexpr skins::SkinColor kLevel = skins::MakeSkinColor(20, 240, 60);
+    CraftedData audio;
+    audio::HSTREAM stream = 0;
+    controls::SliderState sliderState;
+    controls::TTavoBox analyzerBox;
+    controls::TTavoBox levelsBox;
+    controls::TPosBar posBar{audio, [this] { return stream; }, sliderState};
+    Analyzers analyzers{audio, [this] { return stream; }};
+};
+
+TEST_F(AnalyzerTick, PlayingStreamFeedsMeterSpectrumSeekBarAndAddOns) {
+    int hookCalls = 0;
+    analyzers.SetRenderHook([&](const audio::CHANNELINFO& info, float* spectrum, void* samples,
+                                audio::DWORD left, audio::DWORD right) {
+        ++hookCalls;
+        EXPECT_EQ(info.freq, 44100u);
+        EXPECT_FLOAT_EQ(spectrum[0], 0.3f);
+        EXPECT_EQ(static_cast<uint32_t*>(samples)[511], 0x7FFF7FFFu);
+        EXPECT_EQ(left, 32768u);
+        EXPECT_EQ(right, 32768u);
+    });
+    analyzers.AnalyzerTick();
+
+    const std::string h = S(stream);
+    EXPECT_EQ(audio.calls, (std::vector<std::string>{
+                               "ChannelIsActive(" + h + ")", "ChannelGetLevel(" + h + ")",
+                               "ChannelGetData(" + h + "," + S(audio::DATA_FFT1024) + ")",
+                               "ChannelGetData(" + h + ",2048)", "ChannelGetLength(" + h + ",0)",
+                               "ChannelGetPosition(" + h + ",0)", "ChannelGetInfo(" + h + ")"}));
+    EXPECT_EQ(hookCalls, 1);
+    EXPECT_EQ(RowsOf(analyzerBox.canvas(), 0, Analyzers::kAnalyzerBlue), Range(0, 29));
+    EXPECT_TRUE(testing::Is(levelsBox.canvas(), 1, 1, kLevel));
+    EXPECT_TRUE(testing::Is(levelsBox.canvas(), 78, 1, kLevel));
+    // Beyond 32 bits: the bar keeps the whole byte counts.
+    EXPECT_EQ(posBar.Max(), 6'000'000'000LL);
+    EXPECT_EQ(posBar.Position(), 5'000'000'000LL);
+}
+
+TEST_F(AnalyzerTick, PausedOrStoppedKeepsEveryPicture) {
+    analyzers.AnalyzerTick();
+    const QImage analyser = analyzerBox.canvas().copy();
+    const QImage meter = levelsBox.canvas().copy();
+    for (const audio::DWORD state : {audio::ACTIVE_PAUSED, audio::ACTIVE_STOPPED}) {
+        audio.stream(stream)->active = state;
+        audio.stream(stream)->position = 1;
+        audio.clearCalls();
+        analyzers.AnalyzerTick();
+        EXPECT_EQ(audio.calls, std::vector<std::string>{"ChannelIsActive(" + S(stream) + ")"});
+        EXPECT_EQ(analyzerBox.canvas(), analyser);
+        EXPECT_EQ(levelsBox.canvas(), meter);
+        EXPECT_EQ(posBar.Position(), 5'000'000'000LL);
+    }
+}
+
+TEST_F(AnalyzerTick, ClicksOnEitherSurfaceCycleTheModesAndTheirIntervals) {
+    struct Step {
+        controls::TTavoBox* box;
+        int mode;
+        int interval;
+        int traceRow;  // the row the full-scale trace takes in column 40
+    };
+    EXPECT_EQ(analyzers.AnalyzerMode(), 1);
+    EXPECT_EQ(analyzers.AnalyzerTimer().interval(), 20);
+    EXPECT_TRUE(analyzers.AnalyzerTimer().isActive());
+    const Step steps[] = {
+        {&analyzerBox, 2, 33, 24}, {&levelsBox, 3, 33, -1}, {&analyzerBox, 1, 20, -1}};
+    for (const Step& s : steps) {
+        QTest::mouseClick(s.box, Qt::LeftButton, {}, QPoint(2, 1));
+        EXPECT_EQ(analyzers.AnalyzerMode(), s.mode);
+        EXPECT_EQ(analyzers.AnalyzerTimer().interval(), s.interval);
+        analyzers.AnalyzerTick();
+        const QImage& frame = analyzerBox.canvas();
+        if (s.mode == 1) {
+            EXPECT_EQ(RowsOf(frame, 0, Analyzers::kAnalyzerBlue), Range(0, 29));
+        } else if (s.mode == 2) {
+            EXPECT_EQ(RowsOf(frame, 40, Analyzers::kAnalyzerBlue), std::vector{s.traceRow});
+        } else {  // the swollen ring of radius 44 around (10, 15)
+            EXPECT_TRUE(testing::Is(frame, 53, 15, 0xFFFFFF));
+        }
+    }
+}
+
+TEST(Analyzers, MainWindowSettings) {
+    RecordingAudioLibrary audio;
+    Analyzers analyzers(audio, [] { return audio::HSTREAM(0); });
+    EXPECT_EQ(analyzers.Spectrum.DrawStyle, 1);
+    EXPECT_EQ(analyzers.Spectrum.PenColor, skins::MakeSkinColor(198, 225, 255));
+    EXPECT_EQ(analyzers.Spectrum.PeakColor, 0xFFFFFFu);
+    EXPECT_EQ(analyzers.OcilloScope.Scale, 20);
+    EXPECT_EQ(analyzers.OcilloScope.PenColor, skins::MakeSkinColor(198, 225, 255));
+    EXPECT_EQ(analyzers.CircleScope.Radius, 30);
+    EXPECT_EQ(analyzers.CircleScope.DataStep, 2);
+    // Without surfaces a tick does not even ask the library.
+    analyzers.AnalyzerTick();
+    EXPECT_TRUE(audio.calls.empty());
+}
+
+}  // namespace
+}  // namespace tavo::visualization
