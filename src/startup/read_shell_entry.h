@@ -1,0 +1,18 @@
+#pragma once
+// Loading a picture of the shell archive into a bitmap.
+
+#include <QImage>
+#include <QString>
+
+namespace tavo::startup {
+
+// The name of the archive in the player's folder.
+inline constexpr char kShellArchiveName[] = "TavoShell.dpi";
+
+// Reads the archive `fileName` and loads the entry named `entryName` into
+// `bitmap` as a Windows bitmap file. `bitmap` is unchanged when no entry has
+// that name. Throws ShellArchiveError when the archive is damaged or the
+// entry is no bitmap.
+void ReadShellEntry(const QString& fileName, const QString& entryName, QImage& bitmap);
+
+}  // namespace tavo::startup
