@@ -133,16 +133,20 @@ QImage DrawAbout() {
     p.drawText(QRect(22, 170, 170, 18), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Media Player"));
 
-    // A thin rule under the captions, and the version lines below it.
+    // Under "Благодарности:" (at y 80), the thanks; then a rule and the
+    // version.
+    p.setPen(QColor(170, 190, 220));
+    p.setFont(Face(11, false));
+    p.drawText(QRect(224, 98, 170, 15), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("создателям Qt, FFmpeg,"));
+    p.drawText(QRect(224, 113, 170, 15), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("SDL2 и zlib"));
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QColor(88, 150, 230, 160));
-    p.drawLine(200, 104, 372, 104);
+    p.drawLine(200, 138, 372, 138);
     p.setPen(QColor(150, 170, 200));
-    p.setFont(Face(11, false));
-    p.drawText(QRect(200, 110, 180, 16), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRect(200, 142, 180, 16), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Версия 0.1 для Linux"));
-    p.drawText(QRect(200, 126, 180, 16), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Qt 6 · FFmpeg · SDL2 · zlib"));
 
     // The recessed panel the live spectrum draws over.
     const QRect panel(11, 256, 74, 41);

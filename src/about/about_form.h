@@ -1,15 +1,62 @@
 #pragma once
-// The about window: a fixed dialog-style window, 398 x 300, centred. Its
-// picture, captions and spectrum come with the about window's own work.
+// The about window: a fixed dialog-style window, 398 x 300, centred, with the
+// about picture, three captions and a small live spectrum in its lower left
+// corner that moves with the music while the window is open.
 
+#include <QImage>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
+
+#include "audio/audio_library.h"
+#include "visualization/tavo_analysers.h"
+
+class QLabel;
+namespace tavo::controls {
+class TTavoBox;
+}
 
 namespace tavo::about {
 
 class TAboutForm : public QWidget {
     Q_OBJECT
+
   public:
-    explicit TAboutForm(QWidget* parent = nullptr);
+    static constexpr int ClientWidth = 398;
+    static constexpr int ClientHeight = 300;
+    static constexpr QRect SpectrumPlace{11, 256, 74, 41};
+    static constexpr int TimerIntervalMs = 20;
+    using StreamSource = std::function<audio::HSTREAM()>;
+
+    // `picture`: the about picture, 401 x 300 (the archive's "about.bmp").
+    TAboutForm(audio::AudioLibrary& library, StreamSource currentStream, QImage picture,
+               QWidget* parent = nullptr);
+    ~TAboutForm() override;
+
+    visualization::TTavoSpectrum AboutSpectrum{81, 41};
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    controls::TTavoBox* PaintBox1 = nullptr;
+    const QTimer& Timer1() const { return timer_; }
+
+  public slots:
+    // Draws the spectrum while the window shows and the current stream plays.
+    void Timer1Timer();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    QLabel* Caption(const QString& text, const QRect& place, bool bold);
+
+    audio::AudioLibrary& library_;
+    StreamSource currentStream_;
+    QImage picture_;
+    QTimer timer_;
+    bool placed_ = false;
 };
 
 }  // namespace tavo::about

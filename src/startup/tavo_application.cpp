@@ -12,7 +12,9 @@
 #include "mainwindow/tavo_form.h"
 #include "platform/ini_write_error.h"
 #include "playlist/window/tavo_play_list.h"
+#include "startup/read_shell_entry.h"
 #include "startup/settings_file.h"
+#include "startup/shell_archive.h"
 #include "startup/skin_folder_choice.h"
 #include "vislib/vis_host.h"
 #include "visualization/vis_form.h"
@@ -42,6 +44,16 @@ TavoApplication::~TavoApplication() {
     playList_.reset();
 }
 
+QImage TavoApplication::ShellPicture(const QString& entryName) const {
+    QImage picture;
+    try {
+        ReadShellEntry(appDir_.ShellArchive(), entryName, picture);
+    } catch (const ShellArchiveError&) {
+        // The splash window has shown what is wrong with the archive.
+    }
+    return picture;
+}
+
 std::optional<int> TavoApplication::Create() {
     const auto skinFolder = ChooseSkinFolder(appDir_.Path(), appDir_.ConfigFileToRead());
     if (!skinFolder) {
@@ -68,7 +80,8 @@ std::optional<int> TavoApplication::Create() {
     if (!mainWindow_->AudioStarted()) {
         return 1;
     }
-    aboutForm_ = std::make_unique<about::TAboutForm>();
+    aboutForm_ = std::make_unique<about::TAboutForm>(
+        *audio_, [this] { return player_.CurrentStream; }, ShellPicture("about.bmp"));
     // Add-ons load from the player's own folder only.
     pluginForm_ = std::make_unique<addons::TPluginForm>(addons_, appDir_.PluginFolders().front(),
                                                         player_.CurrentStream);

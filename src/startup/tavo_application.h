@@ -4,6 +4,7 @@
 // order of start-up. It starts the audio device, reads and writes config.ini
 // and ends the player when the main window asks it to.
 
+#include <QImage>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -84,6 +85,9 @@ class TavoApplication : public mainwindow::MainWindowHost {
     about::TAboutForm* AboutForm() { return aboutForm_.get(); }
 
   private:
+    // A picture of the shell archive; empty when it is missing or damaged.
+    QImage ShellPicture(const QString& entryName) const;
+
     std::unique_ptr<audio::AudioLibrary> audio_;
     engine::UserMessages& messages_;
     skins::AppDir appDir_;
