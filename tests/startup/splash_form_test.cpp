@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,7 +11,6 @@
 
 #include "shell_archive_writer.h"
 #include "startup/splash_form.h"
-#include "startup_test_support.h"
 
 namespace tavo::startup {
 namespace {
@@ -29,7 +29,6 @@ QByteArray Bmp(QSize size) {
 
 class Splash : public ::testing::Test {
   protected:
-    Splash() { tavo::testing::EnsureWidgetApp(); }
     void WriteArchive(const QByteArray& bytes) {
         QFile file(appDir + "TavoShell.dpi");
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
