@@ -62,8 +62,11 @@ bool WaitFor(const std::function<bool()>& done, double seconds) {
     while (!done()) {
         if (clock.elapsed() > qint64(seconds * 1000))
             return false;
-        if (QCoreApplication::instance() != nullptr)
+        if (QCoreApplication::instance() != nullptr) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            // Outside an event loop deleteLater waits for this.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
         QThread::msleep(2);
     }
     return true;

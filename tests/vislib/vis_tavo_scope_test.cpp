@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -18,14 +19,6 @@ namespace {
 
 using testing::PluginDir;
 using testing::WaitFor;
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "vis_tavo_scope_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 QWidget* WindowTitled(const QString& title) {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -43,7 +36,6 @@ int CountColour(const QImage& image, QRgb colour) {
 }
 
 TEST(VisTavoScopeTest, EachModulePaintsTheToneInItsOwnWindowUntilClosed) {
-    App();
     const std::string tone = tavo::testing::MakeTone("vis_scope_1k.wav", 4.0, 1000, 0.8, "-ac 2");
     ASSERT_FALSE(tone.empty());
     PluginDir dir;
@@ -90,12 +82,21 @@ TEST(VisTavoScopeTest, EachModulePaintsTheToneInItsOwnWindowUntilClosed) {
                    (c.module == 1 && silent != first);
         }));
 
+        const QPointer<QWidget> open = window;
         window->close();
         ASSERT_TRUE(WaitFor([&] { return host.IsFree(&param); }));
-        ASSERT_TRUE(WaitFor([&] { return WindowTitled(c.title) == nullptr; }));
+        ASSERT_TRUE(WaitFor([&] { return open.isNull(); }));
         host.Free(&param);
     }
 }
 
 }  // namespace
 }  // namespace tavo::vislib
+
+// The application object lives in main: its windows must go before Qt's own
+// objects at exit.
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

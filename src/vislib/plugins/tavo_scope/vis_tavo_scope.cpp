@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPointer>
 #include <QThread>
 #include <memory>
 #include <variant>
@@ -23,10 +24,10 @@ namespace {
 // What one started module holds from Init to Quit.
 struct Session {
     std::shared_ptr<FrameExchange> frames = std::make_shared<FrameExchange>();
-    // Made, used and dropped on the user-interface thread only; the last
-    // posted call that holds it lets it go there.
-    std::shared_ptr<std::unique_ptr<FrameWindow>> window =
-        std::make_shared<std::unique_ptr<FrameWindow>>();
+    // Made, used and deleted on the user-interface thread only, by Quit's
+    // posted call; a window still open when the application object goes is
+    // left to the process's end.
+    std::shared_ptr<QPointer<FrameWindow>> window = std::make_shared<QPointer<FrameWindow>>();
     QImage back;
     std::variant<BarsPainter, ScopePainter> painter;
 };
@@ -49,7 +50,7 @@ int Init(winampVisModule* module) {
         session->painter = ScopePainter{};
     OnUserInterfaceThread([frames = session->frames, window = session->window,
                            title = QString::fromUtf8(module->description)] {
-        *window = std::make_unique<FrameWindow>(frames, QStringLiteral("Tavo Scope: ") + title);
+        *window = new FrameWindow(frames, QStringLiteral("Tavo Scope: ") + title);
         (*window)->show();
     });
     sessions[index] = std::move(session);
@@ -77,7 +78,10 @@ int Render(winampVisModule* module) {
 
 void Quit(winampVisModule* module) {
     std::unique_ptr<Session> session = std::move(sessions[IndexOf(module)]);
-    OnUserInterfaceThread([window = session->window] { window->reset(); });
+    OnUserInterfaceThread([window = session->window] {
+        if (*window)
+            (*window)->deleteLater();
+    });
 }
 
 char bars[] = "Полосы спектра";
