@@ -17,6 +17,13 @@ bool EndsWithSo(const std::string& name) {
     return tail[0] == '.' && (tail[1] | 0x20) == 's' && (tail[2] | 0x20) == 'o';
 }
 
+// Anyone could put code there.
+bool WritableByEveryone(const fs::path& path) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    return error || (status.permissions() & fs::perms::others_write) != fs::perms::none;
+}
+
 }  // namespace
 
 PluginFolder::PluginFolder(std::string folder) : folder_(std::move(folder)) {
@@ -49,6 +56,8 @@ bool PluginFolder::Holds(const std::string& path) const {
         return false;
     const fs::path target = fs::canonical(given, error);
     if (error || target.parent_path() != folder)
+        return false;
+    if (WritableByEveryone(folder) || WritableByEveryone(target))
         return false;
     return fs::is_regular_file(target, error) && !error;
 }

@@ -21,7 +21,8 @@ class PluginFolder {
 
     // True when `path` names a regular file directly in this folder, also
     // after every symbolic link is followed (a link to a file elsewhere does
-    // not count).
+    // not count), and neither the file nor the folder is writable by every
+    // user.
     bool Holds(const std::string& path) const;
 
   private:

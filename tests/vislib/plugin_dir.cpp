@@ -27,6 +27,11 @@ std::string PluginDir::Add(const std::string& builtFile, const std::string& name
     const std::string path = Path() + name;
     if (!QFile::copy(QString::fromStdString(builtFile), QString::fromStdString(path)))
         throw std::runtime_error("cannot copy " + builtFile);
+    // Whatever the umask, the host refuses files that anyone may write.
+    QFile::setPermissions(QString::fromStdString(path), QFile::ReadOwner | QFile::WriteOwner |
+                                                            QFile::ExeOwner | QFile::ReadGroup |
+                                                            QFile::ExeGroup | QFile::ReadOther |
+                                                            QFile::ExeOther);
     return path;
 }
 
@@ -42,6 +47,7 @@ std::string PluginDir::Write(const std::string& name, const std::string& bytes) 
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) < 0)
         throw std::runtime_error("cannot write " + path);
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return path;
 }
 

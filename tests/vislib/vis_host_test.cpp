@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QFile>
 #include <algorithm>
 #include <cmath>
@@ -68,6 +69,8 @@ TEST_F(VisHostTest, ListsSharedObjectsOfItsOwnFolderOnly) {
     PluginDir elsewhere;
     const std::string outside = elsewhere.AddAlpha();
     ASSERT_EQ(0, symlink(outside.c_str(), (dir_.Path() + "vis_link.so").c_str()));
+    const std::string open = dir_.AddAlpha("vis_open.so");
+    ASSERT_EQ(0, chmod(open.c_str(), 0666));
 
     EXPECT_EQ(host_->FindPlugins(KIND_WINAMP, dir_.Path(), 0, ','),
               "vis_alpha.SO,vis_beta.so,vis_null.so,vis_text.so");
@@ -99,6 +102,13 @@ TEST_F(VisHostTest, ListsSharedObjectsOfItsOwnFolderOnly) {
     }
     EXPECT_EQ(host_->GetModulePresetName(&param_, 1, beta), "Beta 2");
     EXPECT_EQ(host_->GetModulePresetName(&param_, 3, beta), "");
+
+    // A folder that anyone may write lends nothing.
+    const std::string otherAlpha = elsewhere.AddAlpha("vis_other.so");
+    ASSERT_EQ(0, chmod(elsewhere.Path().c_str(), 0777));
+    VisHost openHost(*audio_, elsewhere.Path());
+    EXPECT_EQ(openHost.FindPlugins(KIND_WINAMP, elsewhere.Path(), 0, ','), "");
+    EXPECT_EQ(openHost.GetPluginHandle(KIND_WINAMP, otherAlpha), 0u);
 }
 
 TEST_F(VisHostTest, NothingStartsFromFilesThatAreNoPlugins) {
