@@ -237,5 +237,28 @@ TEST_F(VisHostTest, AModuleHangingInRenderIsLeftBehindWithoutBlocking) {
     EXPECT_EQ(Calls(log), (std::vector<std::string>{"Init 0", "Init 1", "Quit 0", "Quit 1"}));
 }
 
+TEST_F(VisHostTest, TheSdkExampleRunsAndFindsTheTone) {
+    const std::string tone = tavo::testing::MakeTone("vis_host_1k.wav", 4.0, 1000, 0.5, "-ac 2");
+    ASSERT_FALSE(tone.empty());
+    const std::string example = dir_.Add(TAVO_SDK_EXAMPLE, "vis_peak.so");
+    EXPECT_EQ(host_->GetModulePresetName(&param_, 0, example), "Peak meter");
+    const audio::HSTREAM stream = audio_->StreamCreateFile(false, tone, 0, 0, 0);
+    ASSERT_TRUE(audio_->ChannelPlay(stream, false));
+
+    ::testing::internal::CaptureStderr();
+    Start(example, 0);
+    host_->RenderChannel(&param_, stream);
+    WaitFor([] { return false; }, 0.5);
+    host_->Free(&param_);
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(host_->IsFree(&param_));
+    EXPECT_NE(printed.find("vis_peak: started (Peak meter)"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("vis_peak: stopped (Peak meter)"), std::string::npos) << printed;
+    int tones = 0;
+    for (size_t at = printed.find(" Hz"); at != std::string::npos; at = printed.find(" Hz", at + 1))
+        tones += std::abs(std::stoi(printed.substr(at - 5, 5)) - 1000) < 50;
+    EXPECT_GE(tones, 2) << printed;
+}
+
 }  // namespace
 }  // namespace tavo::vislib
