@@ -155,7 +155,8 @@ HSTREAM FfmpegAudioLibrary::StreamCreateFile(bool mem, const std::string& file, 
     auto decoder = DecoderFfmpeg::Open(file);
     if (!decoder)
         return 0;
-    return streams_.Add(std::make_shared<Stream>(std::move(decoder), flags, file, rate_));
+    return streams_.Add(
+        std::make_shared<Stream>(std::move(decoder), flags, file, rate_, mixer_->RefillFrames()));
 }
 
 HSTREAM FfmpegAudioLibrary::WMA_StreamCreateFile(bool mem, const std::string& file, QWORD offset,
@@ -181,9 +182,16 @@ HSTREAM FfmpegAudioLibrary::StreamCreate(DWORD freq, DWORD chans, DWORD flags, S
 }
 
 bool FfmpegAudioLibrary::StreamFree(HSTREAM handle) {
-    auto stream = streams_.Remove(handle);
+    auto stream = Find(handle);
     if (!stream)
         return false;
+    // A sounding stream falls to silence first; the end watcher lets it go
+    // once the mixer has added the last of it.
+    stream->Free();
+    if (!streams_.Retire(handle))
+        return false;
+    stream.reset();
+    ReapFreed();
     std::vector<DWORD> owned;
     effects_.ForEach([&](DWORD fx, const Effect& e) {
         if (e.stream == handle)
@@ -346,6 +354,11 @@ bool FfmpegAudioLibrary::FXGetParameters(HFX fx, void* params) {
     return effect->eq->GetBand(*static_cast<BFX_PEAKEQ*>(params));
 }
 
+void FfmpegAudioLibrary::ReapFreed() {
+    // Destroyed here, outside the table's lock.
+    auto silent = streams_.Reap([](const Stream& s) { return s.Silent(); });
+}
+
 void FfmpegAudioLibrary::WatchEnds() {
     struct Due {
         SYNCPROC proc;
@@ -374,6 +387,7 @@ void FfmpegAudioLibrary::WatchEnds() {
         });
         for (const Due& d : due)
             d.proc(d.sync, d.stream, 0, d.user);
+        ReapFreed();
         auto wait = std::chrono::duration_cast<std::chrono::steady_clock::duration>(kWatchBackstop);
         if (next != INT64_MAX) {
             // Due when the output reaches it; the clock of a device runs at

@@ -4,8 +4,9 @@
 //
 // THREADS. See audio_library.h. Besides the mixer thread and the output's own
 // thread, an end watcher thread marks streams whose end has been heard and
-// runs their end callbacks, outside every lock. It sleeps until the mixer
-// reports a stream's last frame mixed, then until that frame is due to sound.
+// runs their end callbacks, outside every lock, and lets go of freed streams
+// once their last sound is mixed. It sleeps until the mixer reports a
+// stream's last frame mixed, then until that frame is due to sound.
 
 #include <atomic>
 #include <condition_variable>
@@ -89,6 +90,8 @@ class FfmpegAudioLibrary : public AudioLibrary {
 
     std::shared_ptr<Stream> Find(DWORD handle) const { return streams_.Get(handle); }
     void WatchEnds();
+    // Lets go of the freed streams that have nothing left to sound.
+    void ReapFreed();
     void EndMixed();  // mixer thread
 
     OutputFactory factory_;

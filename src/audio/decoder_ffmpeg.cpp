@@ -129,6 +129,7 @@ bool DecoderFfmpeg::Load(bool probe) {
         if (!DecodeMore() || shapeChanged_)
             return false;
     }
+    const int64_t firstFrameSize = int64_t(pendingCount_);
     const int64_t firstTimestamp = nextDecoded_ - int64_t(pendingCount_);
     originFrames_ = firstTimestamp;
     position_ = 0;
@@ -146,6 +147,12 @@ bool DecoderFfmpeg::Load(bool probe) {
         pendingCount_ -= drop;
     }
     nextDecoded_ -= originFrames_;
+    const bool coarseClock = int64_t(timeBase_.num) * rate_ > int64_t(timeBase_.den);
+    const AVCodecID id = codec_->codec_id;
+    const bool fixedFrames =
+        id == AV_CODEC_ID_WMAV1 || id == AV_CODEC_ID_WMAV2 || id == AV_CODEC_ID_WMAPRO;
+    if (coarseClock && fixedFrames)
+        frameGrid_ = firstFrameSize;  // every frame of these decoders holds as many
     return true;
 }
 
@@ -392,6 +399,15 @@ void DecoderFfmpeg::Append(const AVFrame& frame) {
         const int64_t pts =
             frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : frame.pts;
         nextDecoded_ = pts != AV_NOPTS_VALUE ? PtsToFrames(pts) - originFrames_ : position_;
+        if (frameGrid_ > 0 && pts != AV_NOPTS_VALUE) {
+            // Timestamps coarser than a frame (ASF counts milliseconds) land
+            // up to a millisecond off; the decoder's frames all start on a
+            // grid of its frame size from the first.
+            const int64_t half = nextDecoded_ + frameGrid_ / 2;
+            const int64_t below =
+                half >= 0 ? half / frameGrid_ : -((frameGrid_ - 1 - half) / frameGrid_);
+            nextDecoded_ = below * frameGrid_;
+        }
         landed_ = nextDecoded_;
         haveClock_ = true;
     }

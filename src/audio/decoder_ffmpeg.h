@@ -80,6 +80,7 @@ class DecoderFfmpeg {
     int64_t packetClock_ = 0;
     int64_t packetDuration_ = 0;  // of one packet, as the length scan found it
     int64_t originFrames_ = 0;    // timestamp, in frames, of position 0
+    int64_t frameGrid_ = 0;       // when not 0, decoded frames start on its multiples
     int64_t length_ = 0;
     int64_t position_ = 0;            // frame index of the next frame Read returns
     int64_t nextDecoded_ = 0;         // frame index of the next decoded frame

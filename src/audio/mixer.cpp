@@ -12,8 +12,14 @@ Mixer::Mixer(SampleRing& ring, int rate, const HandleTable<Stream>& streams, End
       rate_(rate),
       streams_(streams),
       onEndMixed_(std::move(onEndMixed)),
+      // Once half the ring is free: big enough chunks to keep wake-ups rare,
+      // while the ring still holds half its length when the mixer wakes.
+      refill_(
+          std::max<size_t>(kBlockFrames, ring.CapacityFrames() / 2 / kBlockFrames * kBlockFrames)),
       master_(rate),
-      block_(kBlockFrames * 2) {}
+      block_(kBlockFrames * 2) {
+    master_.SetRampFrames(refill_);
+}
 
 Mixer::~Mixer() {
     Stop();
@@ -58,10 +64,6 @@ void Mixer::Run() {
     using Clock = std::chrono::steady_clock;
     auto windowStart = Clock::now();
     Clock::duration busy{};
-    // Refill once half the ring is free: big enough chunks to keep wake-ups
-    // rare, while the ring still holds half its length when the mixer wakes.
-    const size_t refill =
-        std::max<size_t>(kBlockFrames, ring_.CapacityFrames() / 2 / kBlockFrames * kBlockFrames);
     while (running_) {
         if (paced_)
             paced_->TakePlayed();
@@ -83,9 +85,9 @@ void Mixer::Run() {
             windowStart = now;
         }
         if (paced_)
-            SleepUntil(paced_->RoomAt(refill));
+            SleepUntil(paced_->RoomAt(refill_));
         else
-            ring_.WaitForRoom(refill);
+            ring_.WaitForRoom(refill_);
     }
 }
 

@@ -7,11 +7,17 @@
 // mixer (MixerPaced) it takes the played frames itself and sleeps by the
 // output's clock, so that no second thread wakes with it.
 //
-// THREADS. Only the mixer thread mixes; it never allocates while mixing and
-// never waits for a caller (streams busy with a caller are skipped for one
-// block). SetMasterVolume, MasterVolume and CpuPercent may be called from any
-// thread. The end listener runs on the mixer thread, after the block holding
-// a stream's last frame is in the ring; it must return at once.
+// Volume targets glide over one refill chunk (RefillFrames): every target
+// that callers set between two wake-ups is spread over the frames mixed at
+// the next one, so that a fade set in steps is heard as a smooth slope.
+//
+// THREADS. Only the mixer thread mixes; it never allocates while mixing. It
+// waits for callers only for a moment: for the stream table's short lock,
+// and for a stream's lock at most kLockPatience before it skips that stream
+// for one block (see Stream). SetMasterVolume, MasterVolume and CpuPercent
+// may be called from any thread. The end listener runs on the mixer thread,
+// after the block holding a stream's last frame (or a freed stream's last
+// sound) is in the ring; it must return at once.
 
 #include <atomic>
 #include <chrono>
@@ -43,6 +49,9 @@ class Mixer {
     void Start();
     void Stop();
 
+    // Frames mixed at one wake-up, once the output has emptied half the ring.
+    size_t RefillFrames() const { return refill_; }
+
     void SetMasterVolume(float volume) { master_.SetTarget(volume); }
     float MasterVolume() const { return master_.Target(); }
     // Percent of real time spent mixing over the last half second or so.
@@ -64,6 +73,7 @@ class Mixer {
     const int rate_;
     const HandleTable<Stream>& streams_;
     const EndListener onEndMixed_;
+    const size_t refill_;
     dsp::VolumeRamp master_;
     bool soundedBefore_ = false;  // the last block mixed held some stream's frames
     std::vector<float> block_;

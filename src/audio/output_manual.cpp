@@ -1,5 +1,7 @@
 #include "audio/output_manual.h"
 
+#include "audio/mixer.h"
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -40,6 +42,22 @@ bool OutputManual::WaitForReady(size_t frames) const {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return true;
+}
+
+}  // namespace tavo::audio
+
+namespace tavo::audio {
+
+std::vector<float> OutputManual::ConsumeAsDevice(size_t frames) {
+    std::vector<float> out = Consume(frames);
+    if (ring_ && ring_->FreeFrames() >= ring_->CapacityFrames() / 2) {
+        // The mixer fills up to less than one of its blocks free.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (ring_->FreeFrames() >= Mixer::kBlockFrames &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    return out;
 }
 
 }  // namespace tavo::audio

@@ -19,6 +19,10 @@ class OutputManual : public Output {
     // Waits (up to about two seconds) until the mixer has `frames` frames
     // ready, takes them and returns them interleaved; fewer on time-out.
     std::vector<float> Consume(size_t frames);
+    // Consume as a device paces it: the mixer has refilled the ring before
+    // the next read whenever half of it is free, as it does in time for a
+    // device that reads in real time.
+    std::vector<float> ConsumeAsDevice(size_t frames);
     // Waits (up to about two seconds) until the mixer has at least `frames`
     // frames ready, taking none; false on time-out.
     bool WaitForReady(size_t frames) const;

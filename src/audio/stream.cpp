@@ -47,7 +47,7 @@ ResamplerPtr MakeResampler(int channels, int from, int to) {
 }  // namespace
 
 Stream::Stream(std::unique_ptr<DecoderFfmpeg> decoder, DWORD flags, std::string file,
-               int outputRate)
+               int outputRate, size_t glideFrames)
     : decoder_(std::move(decoder)),
       file_(std::move(file)),
       flags_(flags & SAMPLE_FLOAT),
@@ -56,16 +56,24 @@ Stream::Stream(std::unique_ptr<DecoderFfmpeg> decoder, DWORD flags, std::string 
       fileSize_(decoder_->FileSize()),
       ctype_(decoder_->CodecType()),
       sourceBits_(decoder_->SourceBits()),
+      outputRate_(outputRate),
       history_(channels_, std::max<int64_t>(rate_ * kHistorySeconds, 8192)),
       volume_(outputRate),
-      meter_(rate_, channels_),
-      outputRate_(outputRate) {
+      edge_(outputRate),
+      meter_(rate_, channels_) {
+    if (glideFrames > 0)
+        volume_.SetRampFrames(glideFrames);
     if (rate_ != outputRate_)
         resampler_ = MakeResampler(channels_, rate_, outputRate_);
     const int sourceFrames = int(int64_t(kMaxBlockFrames) * rate_ / outputRate_) + 64;
     source_.resize(size_t(sourceFrames) * channels_);
     resampled_.resize(size_t(kMaxBlockFrames) * channels_);
     stereo_.resize(size_t(kMaxBlockFrames) * 2);
+    tail_.resize(std::max(volume_.RampFrames(), edge_.Frames()) * 2);
+    levelFrames_.resize(meter_.WindowFrames() * size_t(channels_));
+    // Reserved now, written only once the stream plays: an idle stream's
+    // pages are never touched.
+    history_.Allocate();
     history_.Reset(0);
 }
 
@@ -76,10 +84,13 @@ Stream::Stream(int rate, int channels, DWORD flags, int outputRate)
       fileSize_(0),
       ctype_(CTYPE_STREAM_OTHER),
       sourceBits_(0),
+      outputRate_(outputRate),
       history_(channels, 8192),
       volume_(outputRate),
-      meter_(rate, channels),
-      outputRate_(outputRate) {}
+      edge_(outputRate),
+      meter_(rate, channels) {
+    levelFrames_.resize(meter_.WindowFrames() * size_t(channels_));
+}
 
 Stream::~Stream() = default;
 
@@ -94,53 +105,130 @@ CHANNELINFO Stream::Info() const {
     return info;
 }
 
+void Stream::Enter(const Lock&, State next) {
+    switch (next) {
+        case State::Stopped:
+        case State::Starting:
+            timeline_.Reset(anchor_);
+            break;
+        case State::Ended:
+            anchor_ = decoder_ ? decoder_->LengthFrames() : 0;
+            timeline_.Reset(anchor_);
+            break;
+        case State::Playing:
+        case State::EndMixed:
+            break;
+    }
+    state_ = next;
+}
+
+bool Stream::Sounding(const Lock&) const {
+    return state_ == State::Starting || state_ == State::Playing || state_ == State::EndMixed;
+}
+
+bool Stream::EndHeardLocked(const Lock&, int64_t heard) const {
+    return state_ == State::EndMixed && heard >= endOutput_;
+}
+
 bool Stream::Play(bool restart) {
     Lock lock(mutex_);
     if (restart) {
         MoveToLocked(lock, 0);
-    } else if (ended_) {
-        return true;  // an ended stream stays at its end
-    }
-    if (playing_)
+        Enter(lock, State::Starting);
         return true;
-    if (seekPending_)
-        MoveToLocked(lock, anchor_);
-    history_.Allocate();
-    timeline_.Reset(anchor_);
-    playing_ = true;
-    freshStart_ = true;
+    }
+    if (state_ == State::Stopped)
+        Enter(lock, State::Starting);
+    // Playing already, or ended: an ended stream stays at its end.
     return true;
 }
 
 void Stream::Stop(int64_t heard) {
     Lock lock(mutex_);
-    if (!playing_)
-        return;
-    if (EndHeardLocked(lock, heard)) {
-        playing_ = false;  // TakeEnd finishes it
-        return;
+    switch (state_) {
+        case State::Starting:  // nothing sounded yet
+            Enter(lock, State::Stopped);
+            break;
+        case State::Playing:
+            StopSoundLocked(lock);
+            break;
+        case State::EndMixed:
+            // All of it is mixed: it sounds to its end, where it then rests,
+            // without an end callback. Once that end is heard it has ended
+            // and TakeEnd finishes it.
+            if (!EndHeardLocked(lock, heard)) {
+                anchor_ = decoder_->LengthFrames();
+                Enter(lock, State::Stopped);
+            }
+            break;
+        case State::Stopped:
+        case State::Ended:
+            break;
     }
-    anchor_ = PositionLocked(lock, heard);
-    playing_ = false;
-    endReached_ = false;
-    seekPending_ = true;
-    timeline_.Reset(anchor_);
 }
 
-bool Stream::EndHeardLocked(const Lock&, int64_t heard) const {
-    return endReached_ && heard >= endOutput_;
+void Stream::StopSoundLocked(const Lock& lock) {
+    if (!decoder_) {
+        Enter(lock, State::Stopped);
+        return;
+    }
+    // The end of a fade: the volume glides to silence already, and its glide
+    // is the fall. Otherwise the edge ramp falls from the present gain.
+    size_t frames = edge_.Frames();
+    if (volume_.Target() == 0.0f && volume_.FramesUntilSettled() > 0)
+        frames = volume_.FramesUntilSettled();
+    else
+        edge_.Fall();
+    frames = std::min(frames, tail_.size() / 2);
+    size_t done = 0;
+    while (done < frames) {
+        float* stereo = nullptr;
+        const int n = Render(int(std::min<size_t>(frames - done, kMaxBlockFrames)), &stereo);
+        if (n <= 0)
+            break;
+        std::memcpy(tail_.data() + done * 2, stereo, size_t(n) * 2 * sizeof(float));
+        done += size_t(n);
+    }
+    tailFrames_ = done;
+    tailAdded_ = 0;
+    anchor_ = decoder_->Position();
+    Enter(lock, State::Stopped);
+}
+
+bool Stream::Free() {
+    Lock lock(mutex_);
+    freed_ = true;
+    end_ = EndSync{};
+    if (state_ == State::Playing)
+        StopSoundLocked(lock);
+    else if (state_ == State::Starting)
+        Enter(lock, State::Stopped);
+    return tailAdded_ < tailFrames_;
+}
+
+bool Stream::Silent() const {
+    Lock lock(mutex_);
+    return tailAdded_ >= tailFrames_ && !Sounding(lock);
 }
 
 bool Stream::IsPlaying(int64_t heard) const {
     Lock lock(mutex_);
-    return playing_ && !ended_ && !EndHeardLocked(lock, heard);
+    return Sounding(lock) && !EndHeardLocked(lock, heard);
 }
 
 int64_t Stream::PositionLocked(const Lock& lock, int64_t heard) const {
-    if (ended_ || EndHeardLocked(lock, heard))
-        return decoder_ ? decoder_->LengthFrames() : 0;
-    if (!playing_)
-        return anchor_;
+    switch (state_) {
+        case State::Stopped:
+        case State::Ended:
+            return anchor_;
+        case State::EndMixed:
+            if (EndHeardLocked(lock, heard))
+                return decoder_->LengthFrames();
+            break;
+        case State::Starting:
+        case State::Playing:
+            break;
+    }
     return timeline_.PositionAt(heard);
 }
 
@@ -161,12 +249,8 @@ void Stream::MoveToLocked(const Lock&, int64_t frame) {
         swr_init(resampler_.get());
     resamplerDrained_ = false;
     history_.Reset(frame);
-    timeline_.Reset(frame);
     resetEffects_ = true;
-    endReached_ = false;
-    ended_ = false;
-    endArmed_ = endProc_ != nullptr;
-    seekPending_ = false;
+    end_.armed = end_.proc != nullptr;
     anchor_ = frame;
 }
 
@@ -174,77 +258,76 @@ bool Stream::SetPosition(int64_t frame) {
     Lock lock(mutex_);
     if (!decoder_ || frame < 0 || frame > decoder_->LengthFrames())
         return false;
+    // Sound already mixed plays out; a playing stream rises again from the
+    // new position.
+    const bool sounding = Sounding(lock);
     MoveToLocked(lock, frame);
+    Enter(lock, sounding ? State::Starting : State::Stopped);
     return true;
 }
 
 void Stream::SetEndSync(SYNCPROC proc, void* user, HSYNC sync) {
     Lock lock(mutex_);
-    endProc_ = proc;
-    endUser_ = user;
-    endSync_ = sync;
-    endArmed_ = !ended_;
+    if (freed_)
+        return;
+    end_ = EndSync{proc, user, sync, state_ != State::Ended};
 }
 
 bool Stream::TakeEnd(int64_t heard, SYNCPROC& proc, void*& user, HSYNC& sync) {
     Lock lock(mutex_);
-    if (ended_ || !EndHeardLocked(lock, heard))
+    if (!EndHeardLocked(lock, heard))
         return false;
-    ended_ = true;
-    playing_ = false;
-    anchor_ = decoder_ ? decoder_->LengthFrames() : 0;
-    timeline_.Reset(anchor_);
-    proc = endArmed_ ? endProc_ : nullptr;
-    user = endUser_;
-    sync = endSync_;
-    endArmed_ = false;
+    Enter(lock, State::Ended);
+    proc = end_.armed ? end_.proc : nullptr;
+    user = end_.user;
+    sync = end_.sync;
+    end_.armed = false;
     return true;
 }
 
-void Stream::CopyFromHistory(int64_t first, int64_t count, float* out) const {
-    history_.Copy(first, count, out);
-}
-
 DWORD Stream::Level(int64_t heard) const {
-    Lock lock(mutex_);
-    if (!playing_ || ended_ || EndHeardLocked(lock, heard))
-        return 0;
-    const int64_t position = PositionLocked(lock, heard);
+    std::lock_guard analysis(analysisMutex_);
     const int64_t window = int64_t(meter_.WindowFrames());
-    std::vector<float> frames(size_t(window) * channels_);
-    history_.Copy(position - window, window, frames.data());
-    const dsp::PeakLevels peak = meter_.Measure(frames.data(), size_t(window));
+    {
+        Lock lock(mutex_);
+        if (!Sounding(lock) || EndHeardLocked(lock, heard))
+            return 0;
+        history_.Copy(PositionLocked(lock, heard) - window, window, levelFrames_.data());
+    }
+    const dsp::PeakLevels peak = meter_.Measure(levelFrames_.data(), size_t(window));
     return dsp::PackLevel(peak.left, peak.right);
 }
 
 DWORD Stream::Data(int64_t heard, void* buffer, DWORD length) {
     if (!buffer)
         return DWORD_ERROR;
-    Lock lock(mutex_);
-    int64_t position = PositionLocked(lock, heard);
-    if ((length & ~DATA_FLOAT) == (DATA_FFT1024 & ~DATA_FLOAT)) {
-        constexpr int n = dsp::SpectrumAnalyzer::kFrames;
-        std::vector<float> frames(size_t(n) * channels_);
-        position = std::max<int64_t>(0, std::min(position, history_.End() - n));
-        history_.Copy(position, n, frames.data());
-        if (!analyzer_)
-            analyzer_ = std::make_unique<dsp::SpectrumAnalyzer>();
-        analyzer_->Compute(frames.data(), channels_, static_cast<float*>(buffer));
-        return dsp::SpectrumAnalyzer::kBins * sizeof(float);
-    }
-    if (length & 0x80000000u)
+    const bool transform = (length & ~DATA_FLOAT) == (DATA_FFT1024 & ~DATA_FLOAT);
+    if (!transform && (length & 0x80000000u))
         return DWORD_ERROR;  // other transforms are not provided
     const bool asFloat = (length & DATA_FLOAT) || (flags_ & SAMPLE_FLOAT);
-    const DWORD bytes = length & ~DATA_FLOAT;
     const int sampleBytes = asFloat ? 4 : 2;
-    const int64_t count = bytes / DWORD(sampleBytes * channels_);
-    std::vector<float> frames(size_t(count) * channels_);
-    position = std::max<int64_t>(0, std::min(position, history_.End() - count));
-    history_.Copy(position, count, frames.data());
+    const int64_t count = transform ? dsp::SpectrumAnalyzer::kFrames
+                                    : (length & ~DATA_FLOAT) / DWORD(sampleBytes * channels_);
+    std::lock_guard analysis(analysisMutex_);
+    // Sized here, outside the stream's lock, so that the mixer never waits
+    // for an allocation.
+    dataFrames_.resize(size_t(count) * channels_);
+    if (transform && !analyzer_)
+        analyzer_ = std::make_unique<dsp::SpectrumAnalyzer>();
+    {
+        Lock lock(mutex_);
+        const int64_t position =
+            std::max<int64_t>(0, std::min(PositionLocked(lock, heard), history_.End() - count));
+        history_.Copy(position, count, dataFrames_.data());
+    }
+    if (transform) {
+        analyzer_->Compute(dataFrames_.data(), channels_, static_cast<float*>(buffer));
+        return dsp::SpectrumAnalyzer::kBins * sizeof(float);
+    }
     if (asFloat)
-        std::memcpy(buffer, frames.data(), frames.size() * sizeof(float));
+        std::memcpy(buffer, dataFrames_.data(), dataFrames_.size() * sizeof(float));
     else
-        dsp::FloatToS16(frames.data(), static_cast<int16_t*>(buffer), frames.size());
+        dsp::FloatToS16(dataFrames_.data(), static_cast<int16_t*>(buffer), dataFrames_.size());
     return DWORD(count * sampleBytes * channels_);
 }
 
@@ -304,30 +387,12 @@ int Stream::Resample(int frames) {
     return done;
 }
 
-bool Stream::MixInto(float* out, int frames, int64_t outputStart, bool& sounded) {
-    Lock lock(mutex_, std::try_to_lock);
-    if (!lock.owns_lock()) {
-        // A caller asking for a position, a level or data holds the lock for
-        // microseconds: try again for a moment rather than lose a block of
-        // sound to it. Only long work (a seek) makes the stream sit this
-        // block out, so the mixer never waits for it.
-        const auto giveUp = std::chrono::steady_clock::now() + kLockPatience;
-        while (!lock.try_lock() && std::chrono::steady_clock::now() < giveUp)
-            std::this_thread::yield();
-    }
-    if (!lock.owns_lock() || !playing_ || ended_ || endReached_ || !decoder_)
-        return false;
-    frames = std::min(frames, kMaxBlockFrames);
-    if (freshStart_) {
-        volume_.JumpToTarget();
-        freshStart_ = false;
-    }
+int Stream::Render(int frames, float** stereo) {
     if (resetEffects_) {
         for (Effect& e : effects_)
             e.eq->Reset();
         resetEffects_ = false;
     }
-    const int64_t streamStart = decoder_->Position();
     int produced;
     float* atRate;  // scratch: the history already has its copy
     if (resampler_) {
@@ -337,31 +402,75 @@ bool Stream::MixInto(float* out, int frames, int64_t outputStart, bool& sounded)
         produced = ReadSource(source_.data(), frames);
         atRate = source_.data();
     }
-    float* stereo = atRate;
+    *stereo = atRate;
     if (channels_ != 2) {
         for (int i = 0; i < produced; ++i) {
             const float* f = atRate + size_t(i) * channels_;
             stereo_[2 * i] = f[0];
             stereo_[2 * i + 1] = channels_ > 1 ? f[1] : f[0];
         }
-        stereo = stereo_.data();
+        *stereo = stereo_.data();
     }
-    volume_.Process(stereo, size_t(produced), 2);
-    Accumulate(out, stereo, 2 * produced);
+    volume_.Process(*stereo, size_t(produced), 2);
+    edge_.Process(*stereo, size_t(produced), 2);
+    return produced;
+}
+
+bool Stream::MixInto(float* out, int frames, int64_t outputStart, bool& sounded) {
+    Lock lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        // A caller asking for a position, a level or data holds the lock for
+        // microseconds: try again for a moment rather than lose a block of
+        // sound to it. Only long work (a seek) makes the stream sit this
+        // block out.
+        const auto giveUp = std::chrono::steady_clock::now() + kLockPatience;
+        while (!lock.try_lock() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
+    }
+    if (!lock.owns_lock())
+        return false;
+    frames = std::min(frames, kMaxBlockFrames);
+    bool news = false;
+    int offset = 0;
+    if (tailAdded_ < tailFrames_) {
+        // A stop's fall comes first; a stream played again goes on after it.
+        offset = int(std::min<size_t>(size_t(frames), tailFrames_ - tailAdded_));
+        Accumulate(out, tail_.data() + tailAdded_ * 2, 2 * offset);
+        tailAdded_ += size_t(offset);
+        sounded = true;
+        if (tailAdded_ == tailFrames_) {
+            tailFrames_ = tailAdded_ = 0;
+            news = freed_;
+        }
+    }
+    if (state_ == State::Starting) {
+        // Nothing to glide from: the stream sounds at its volume from its
+        // first frame, rising from silence over the edge ramp.
+        volume_.JumpToTarget();
+        edge_.Rise();
+        Enter(lock, State::Playing);
+    }
+    if (state_ != State::Playing || !decoder_ || offset == frames)
+        return news;
+    const int64_t streamStart = decoder_->Position();
+    float* stereo = nullptr;
+    const int wanted = frames - offset;
+    const int produced = Render(wanted, &stereo);
+    Accumulate(out + 2 * offset, stereo, 2 * produced);
     if (produced > 0)
         sounded = true;
-    timeline_.Add(outputStart, produced, streamStart, decoder_->Position());
-    if (decoder_->AtEnd() && (!resampler_ || resamplerDrained_ || produced < frames)) {
-        endReached_ = true;
-        endOutput_ = outputStart + produced;
+    timeline_.Add(outputStart + offset, produced, streamStart, decoder_->Position());
+    if (decoder_->AtEnd() && (!resampler_ || resamplerDrained_ || produced < wanted)) {
+        endOutput_ = outputStart + offset + produced;
+        Enter(lock, State::EndMixed);
         return true;
     }
-    return false;
+    return news;
 }
 
 int64_t Stream::PendingEnd() const {
     Lock lock(mutex_);
-    return endReached_ && !ended_ ? endOutput_ : -1;
+    return state_ == State::EndMixed ? endOutput_ : -1;
 }
 
 }  // namespace tavo::audio

@@ -3,10 +3,20 @@
 // what of it is being heard.
 //
 // THREADS. Every public member may be called from any thread; they share one
-// short lock. MixInto is the mixer's: it only tries the lock, for a moment,
-// and skips the stream for one block when a caller keeps it longer (a seek),
-// so the mixer never waits for a caller's long work. "heard" arguments are the output frame
+// short lock. MixInto is the mixer's: it tries the lock for at most a moment
+// (kLockPatience) and, when a caller keeps it longer (a seek), skips the
+// stream for that block rather than wait on. Level and Data only copy frames
+// under the lock; their measuring runs after it, under a lock of their own
+// that the mixer never takes. "heard" arguments are the output frame
 // sounding now, which the library takes from the output.
+//
+// EDGES. A start rises from silence and a stop falls to silence over a few
+// milliseconds (dsp::EdgeRamp), so that no hard edge clicks. A stop renders
+// its fall at once, in the caller's thread, into a tail that the mixer adds
+// next; the stream then rests at the frame after the tail, so that playing
+// it again goes on exactly where its sound ended. A stop of a stream whose
+// volume is gliding to silence (the end of a fade) lets that glide finish in
+// the tail instead.
 
 #include <memory>
 #include <mutex>
@@ -15,6 +25,7 @@
 
 #include "audio/audio_library.h"
 #include "audio/decoder_ffmpeg.h"
+#include "audio/dsp/edge_ramp.h"
 #include "audio/dsp/peak_meter.h"
 #include "audio/dsp/peaking_equalizer.h"
 #include "audio/dsp/spectrum_analyzer.h"
@@ -28,8 +39,10 @@ class Stream {
   public:
     static constexpr int kMaxBlockFrames = 1024;
 
-    // A stream of a file. outputRate is the mixer's rate.
-    Stream(std::unique_ptr<DecoderFfmpeg> decoder, DWORD flags, std::string file, int outputRate);
+    // A stream of a file. outputRate is the mixer's rate; glideFrames, when
+    // not 0, is the length of every volume glide (the mixer's refill chunk).
+    Stream(std::unique_ptr<DecoderFfmpeg> decoder, DWORD flags, std::string file, int outputRate,
+           size_t glideFrames = 0);
     // A stream without data (it plays silence and has no length).
     Stream(int rate, int channels, DWORD flags, int outputRate);
     ~Stream();
@@ -53,6 +66,12 @@ class Stream {
     // is stopped at its length and proc/user/sync name the end callback (proc
     // null when there is none).
     bool TakeEnd(int64_t heard, SYNCPROC& proc, void*& user, HSYNC& sync);
+    // The stream's handle is freed: it never plays again nor calls its end
+    // callback; a sounding stream still falls to silence. True while the
+    // mixer has some of that fall left to add (see Silent).
+    bool Free();
+    // True once nothing of the stream is left to mix.
+    bool Silent() const;
 
     DWORD Level(int64_t heard) const;
     DWORD Data(int64_t heard, void* buffer, DWORD length);
@@ -61,26 +80,47 @@ class Stream {
     bool RemoveEffect(const dsp::PeakingEqualizer* effect);
 
     // Mixer thread: adds `frames` stereo frames of this stream, at its volume,
-    // to out; `sounded` is set when the stream added any. True when this
-    // block holds the stream's last frame.
+    // to out; `sounded` is set when the stream added any. True when the
+    // block holds the stream's last frame, or the last of a freed stream's
+    // fall (the library's end watcher then has work).
     bool MixInto(float* out, int frames, int64_t outputStart, bool& sounded);
     // The output frame just after the stream's last mixed frame, while that
     // end is mixed but not yet taken (TakeEnd); -1 otherwise.
     int64_t PendingEnd() const;
 
   private:
+    // Where the stream is in its life; every change goes through Enter.
+    enum class State {
+        Stopped,   // not mixed; rests at anchor_
+        Starting,  // played: its first block sets its volume and rises
+        Playing,   // mixed block by block
+        EndMixed,  // its last frame is mixed, at endOutput_; not yet heard
+        Ended,     // its end was heard; it rests at its length
+    };
     struct Effect {
         std::shared_ptr<dsp::PeakingEqualizer> eq;
         int priority;
     };
+    struct EndSync {
+        SYNCPROC proc = nullptr;
+        void* user = nullptr;
+        HSYNC sync = 0;
+        bool armed = false;  // called when the end is next heard
+    };
     using Lock = std::unique_lock<std::mutex>;
 
-    int64_t PositionLocked(const Lock&, int64_t heard) const;
+    void Enter(const Lock&, State next);
+    bool Sounding(const Lock&) const;  // Starting, Playing, or its end not yet heard
     bool EndHeardLocked(const Lock&, int64_t heard) const;
+    int64_t PositionLocked(const Lock&, int64_t heard) const;
     void MoveToLocked(const Lock&, int64_t frame);
+    // Stops a playing stream: renders its fall into the tail.
+    void StopSoundLocked(const Lock&);
+    // Renders up to `frames` (at most kMaxBlockFrames) output frames after
+    // effects, volume and edge ramp; *stereo points at them.
+    int Render(int frames, float** stereo);
     int ReadSource(float* out, int frames);
     int Resample(int frames);
-    void CopyFromHistory(int64_t first, int64_t count, float* out) const;
 
     const std::unique_ptr<DecoderFfmpeg> decoder_;
     const std::string file_;
@@ -90,32 +130,37 @@ class Stream {
     const int64_t fileSize_;
     const DWORD ctype_;
     const int sourceBits_;
+    const int outputRate_;
 
     mutable std::mutex mutex_;
-    bool playing_ = false;
-    bool ended_ = false;
-    bool endReached_ = false;   // the decoder's last frame has been mixed
-    int64_t endOutput_ = 0;     // output frame just after it
-    bool seekPending_ = false;  // the decoder ran ahead of a stopped position
-    int64_t anchor_ = 0;
-    bool freshStart_ = false;
+    State state_ = State::Stopped;
+    int64_t anchor_ = 0;     // the position while Stopped
+    int64_t endOutput_ = 0;  // EndMixed: the output frame just after the last
+    bool freed_ = false;
+    EndSync end_;
+    // Work the decoding side owes after a move: effects forget their history;
+    // the resampler has given all it holds at the file's end.
     bool resetEffects_ = false;
     bool resamplerDrained_ = false;
-    SYNCPROC endProc_ = nullptr;
-    void* endUser_ = nullptr;
-    HSYNC endSync_ = 0;
-    bool endArmed_ = false;
     std::vector<Effect> effects_;
     HeardTimeline timeline_;
     SampleHistory history_;
     dsp::VolumeRamp volume_;
-    dsp::PeakMeter meter_;
-    std::unique_ptr<dsp::SpectrumAnalyzer> analyzer_;  // made on the first transform
-    ResamplerPtr resampler_;  // only when the file's rate differs from the mixer's
-    int outputRate_;
+    dsp::EdgeRamp edge_;
+    ResamplerPtr resampler_;        // only when the file's rate differs from the mixer's
     std::vector<float> source_;     // decoded frames of one block
     std::vector<float> resampled_;  // the same at the mixer's rate
     std::vector<float> stereo_;     // the block as stereo frames
+    std::vector<float> tail_;       // a stop's fall, stereo, for the mixer to add
+    size_t tailFrames_ = 0;
+    size_t tailAdded_ = 0;
+
+    // Level and Data: frames copied under mutex_, measured after it.
+    mutable std::mutex analysisMutex_;
+    dsp::PeakMeter meter_;
+    mutable std::vector<float> levelFrames_;
+    std::vector<float> dataFrames_;
+    std::unique_ptr<dsp::SpectrumAnalyzer> analyzer_;  // made on the first transform
 };
 
 }  // namespace tavo::audio

@@ -19,21 +19,13 @@ namespace {
 
 using namespace tavo::audio;
 
-constexpr int kMp1Frames = 230;
-
 struct Format {
     const char* ext;
     DWORD ctype;
 };
 
-std::string FixtureFor(const std::string& ext, double seconds = 2.0) {
-    if (ext == ".mp1")
-        return WriteBytes("chirp.mp1", MakeMp1Frames(kMp1Frames));
-    return MakeChirp("chirp" + ext, seconds);
-}
-
 double TrueSeconds(const std::string& ext) {
-    return ext == ".mp1" ? kMp1Frames * 384 / 44100.0 : 2.0;
+    return ext == ".mp1" ? kChirpMp1Frames * 384 / 44100.0 : 2.0;
 }
 
 class FormatTest : public ::testing::TestWithParam<Format> {};
@@ -73,7 +65,7 @@ int LandingOffset(const std::vector<float>& all, int64_t target, const std::vect
 TEST_P(FormatTest, OpensWithExactLengthAndCodecType) {
     LibraryHarness h;
     ASSERT_TRUE(h.Init());
-    const std::string path = FixtureFor(GetParam().ext);
+    const std::string path = ChirpFixture(GetParam().ext);
     ASSERT_FALSE(path.empty());
     const HSTREAM s = h.lib().StreamCreateFile(false, path, 0, 0, 0);
     ASSERT_NE(s, 0u);
@@ -92,20 +84,20 @@ TEST_P(FormatTest, OpensWithExactLengthAndCodecType) {
 }
 
 // Seeks land on the asked frame: the frames read after a seek are the frames
-// a straight decode has there.
-TEST_P(FormatTest, SeekLandsWithinOneMillisecond) {
+// a straight decode has there, to the frame.
+TEST_P(FormatTest, SeekLandsOnTheAskedFrame) {
     const std::string ext = GetParam().ext;
-    auto whole = DecoderFfmpeg::Open(FixtureFor(ext));
+    auto whole = DecoderFfmpeg::Open(ChirpFixture(ext));
     ASSERT_TRUE(whole);
     std::vector<float> all(size_t(whole->LengthFrames()) * 2);
     ASSERT_EQ(whole->Read(all.data(), int(whole->LengthFrames())), whole->LengthFrames());
     for (int64_t target : {int64_t(0), int64_t(777), int64_t(33333), int64_t(61234)}) {
-        auto d = DecoderFfmpeg::Open(FixtureFor(ext));
+        auto d = DecoderFfmpeg::Open(ChirpFixture(ext));
         ASSERT_TRUE(d->Seek(target));
         EXPECT_EQ(d->Position(), target);
         std::vector<float> got(2000 * 2);
         ASSERT_EQ(d->Read(got.data(), 2000), 2000);
-        EXPECT_LE(std::abs(LandingOffset(all, target, got)), 44) << "target " << target;
+        EXPECT_EQ(LandingOffset(all, target, got), 0) << "target " << target;
     }
 }
 
@@ -122,10 +114,10 @@ HSTREAM OpenAsPlayerDoes(AudioLibrary& lib, const std::string& path, DWORD flags
 }
 
 // ChannelSetPosition through the library, in the byte units of each sample
-// format: the position reads back exactly, and what is then heard starts
-// within a millisecond of the asked frame.
+// format: the position reads back exactly, and what is then heard starts at
+// the asked frame.
 TEST_P(FormatTest, ChannelSetPositionIsHeardFromTheAskedByte) {
-    const std::string path = FixtureFor(GetParam().ext);
+    const std::string path = ChirpFixture(GetParam().ext);
     auto whole = DecoderFfmpeg::Open(path);
     ASSERT_TRUE(whole);
     std::vector<float> all(size_t(whole->LengthFrames()) * 2);
@@ -149,7 +141,7 @@ TEST_P(FormatTest, ChannelSetPositionIsHeardFromTheAskedByte) {
                 first += 2;
             ASSERT_LE(first + 2000 * 2, heard.size());
             const std::vector<float> got(heard.begin() + first, heard.begin() + first + 2000 * 2);
-            EXPECT_LE(std::abs(LandingOffset(all, target, got)), 44);
+            EXPECT_EQ(LandingOffset(all, target, got), 0);
         }
     }
 }
@@ -159,7 +151,7 @@ TEST_P(FormatTest, ChannelSetPositionIsHeardFromTheAskedByte) {
 TEST_P(FormatTest, TruncatedFileGivesNoStreamOrPlaysToItsEnd) {
     // Long enough that half of it holds audio after the headers.
     const std::string ext = GetParam().ext;
-    const std::string path = ext == ".mp1" ? FixtureFor(ext) : MakeChirp("chirp-6s" + ext, 6.0);
+    const std::string path = ext == ".mp1" ? ChirpFixture(ext) : MakeChirp("chirp-6s" + ext, 6.0);
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), 1000u);
@@ -190,7 +182,7 @@ TEST_P(FormatTest, TruncatedFileGivesNoStreamOrPlaysToItsEnd) {
 TEST_P(FormatTest, PlaysStopsResumesAndEndsOnce) {
     LibraryHarness h;
     ASSERT_TRUE(h.Init());
-    const HSTREAM s = h.lib().StreamCreateFile(false, FixtureFor(GetParam().ext), 0, 0, 0);
+    const HSTREAM s = h.lib().StreamCreateFile(false, ChirpFixture(GetParam().ext), 0, 0, 0);
     ASSERT_NE(s, 0u);
     endCalls = 0;
     callerThread = std::this_thread::get_id();
@@ -205,8 +197,10 @@ TEST_P(FormatTest, PlaysStopsResumesAndEndsOnce) {
 
     ASSERT_TRUE(h.lib().ChannelStop(s));
     EXPECT_EQ(h.lib().ChannelIsActive(s), ACTIVE_STOPPED);
+    // Stopped where its sound ends: after what the mixer had sent ahead.
     const QWORD stopped = h.lib().ChannelGetPosition(s, POS_BYTE);
-    EXPECT_EQ(stopped, p2);
+    EXPECT_GT(stopped, p2);
+    EXPECT_LE(stopped, p2 + 8192 * 4);
     h.Consume(8192);
     EXPECT_EQ(h.lib().ChannelGetPosition(s, POS_BYTE), stopped);
     ASSERT_TRUE(h.lib().ChannelPlay(s, false));

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "audio/decoder_ffmpeg.h"
+#include "support/audio_fixtures.h"
+#include "support/mp1_writer.h"
+
 namespace tavo::testing {
 
 double Rms(const std::vector<float>& stereo, int channel) {
@@ -10,6 +14,21 @@ double Rms(const std::vector<float>& stereo, int channel) {
     for (size_t i = size_t(channel); i < stereo.size(); i += 2, ++n)
         sum += double(stereo[i]) * stereo[i];
     return n ? std::sqrt(sum / double(n)) : 0.0;
+}
+
+std::string ChirpFixture(const std::string& ext) {
+    if (ext == ".mp1")
+        return WriteBytes("chirp.mp1", MakeMp1Frames(kChirpMp1Frames));
+    return MakeChirp("chirp" + ext, 2.0);
+}
+
+std::vector<float> DecodeWhole(const std::string& path) {
+    auto decoder = audio::DecoderFfmpeg::Open(path);
+    if (!decoder || decoder->Channels() != 2)
+        return {};
+    std::vector<float> all(size_t(decoder->LengthFrames()) * 2);
+    all.resize(size_t(decoder->Read(all.data(), int(decoder->LengthFrames()))) * 2);
+    return all;
 }
 
 }  // namespace tavo::testing

@@ -40,22 +40,13 @@ PeakingEqualizer::PeakingEqualizer(int sampleRate, int channels)
     : sampleRate_(std::max(sampleRate, 1)),
       channels_(std::clamp(channels, 1, kMaxChannels)),
       glideFrames_(static_cast<std::size_t>(
-          std::max(1L, std::lround(kGlideSeconds * static_cast<double>(sampleRate_))))) {
-    for (int i = 0; i < kMaxBands; ++i) {
-        BFX_PEAKEQ initial;
-        initial.lBand = i;
-        slots_[i].Store(initial);
-        // The initial record is flat: nothing to pick up.
-        BFX_PEAKEQ ignored;
-        slots_[i].TryReadNewer(bands_[i].seenSequence, ignored);
-    }
-}
+          std::max(1L, std::lround(kGlideSeconds * static_cast<double>(sampleRate_))))) {}
 
 bool PeakingEqualizer::SetBand(const BFX_PEAKEQ& params) {
     if (params.lBand < 0 || params.lBand >= kMaxBands) {
         return false;
     }
-    slots_[params.lBand].Store(params);
+    parameters_.Store(params);
     return true;
 }
 
@@ -63,7 +54,7 @@ bool PeakingEqualizer::GetBand(BFX_PEAKEQ& params) const {
     if (params.lBand < 0 || params.lBand >= kMaxBands) {
         return false;
     }
-    params = slots_[params.lBand].Load();
+    params = parameters_.Load(params.lBand);
     return true;
 }
 
@@ -84,12 +75,15 @@ void PeakingEqualizer::Process(float* interleaved, std::size_t frames) {
 }
 
 void PeakingEqualizer::PickUpChanges() {
+    if (!parameters_.TryReadChanged(seenVersions_, read_, changed_)) {
+        return;
+    }
     for (int i = 0; i < kMaxBands; ++i) {
-        Band& band = bands_[i];
-        BFX_PEAKEQ params;
-        if (!slots_[i].TryReadNewer(band.seenSequence, params)) {
+        if (!changed_[i]) {
             continue;
         }
+        Band& band = bands_[i];
+        const BFX_PEAKEQ& params = read_[i];
         band.channelMask = params.lChannel;
         const BiquadCoefficients target = PeakingCoefficients(
             sampleRate_, params.fCenter, params.fGain, params.fBandwidth, params.fQ);

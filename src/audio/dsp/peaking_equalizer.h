@@ -4,8 +4,9 @@
 //
 // THREADS. SetBand and GetBand may be called from any thread while the mixer
 // runs Process; they never make the mixer wait. Process runs on the mixer
-// thread only: it picks up changed bands at the start of each call and never
-// allocates, locks or blocks.
+// thread only: at the start of each call it tries the parameters' lock and
+// picks up the bands changed since, or keeps its bands when a writer holds
+// the lock just then. It never allocates, waits or blocks.
 //
 // A changed band glides from its old to its new coefficients over about
 // 10 ms, so gain moves make no click. A band at 0 dB (or never set) is not
@@ -17,7 +18,7 @@
 
 #include "audio/audio_library.h"
 #include "audio/dsp/biquad_coefficients.h"
-#include "audio/dsp/peak_eq_parameter_slot.h"
+#include "audio/dsp/peak_eq_parameters.h"
 
 namespace tavo::audio::dsp {
 
@@ -55,7 +56,6 @@ class PeakingEqualizer {
         double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
     };
     struct Band {
-        uint32_t seenSequence = 0;
         BiquadCoefficients current;
         BiquadCoefficients target;
         BiquadCoefficients step;  // per-frame increment while gliding
@@ -71,7 +71,11 @@ class PeakingEqualizer {
     int sampleRate_;
     int channels_;
     std::size_t glideFrames_;
-    std::array<PeakEqParameterSlot, kMaxBands> slots_;
+    PeakEqParameters<kMaxBands> parameters_;
+    // Mixer thread only: what it has read of parameters_.
+    std::array<uint32_t, kMaxBands> seenVersions_{};
+    std::array<BFX_PEAKEQ, kMaxBands> read_{};
+    std::array<bool, kMaxBands> changed_{};
     std::array<Band, kMaxBands> bands_;
 };
 

@@ -28,6 +28,12 @@ bool VolumeRamp::IsGliding() const {
     return framesLeft_ > 0 || glideTarget_ != target_.load(std::memory_order_relaxed);
 }
 
+std::size_t VolumeRamp::FramesUntilSettled() const {
+    if (glideTarget_ != target_.load(std::memory_order_relaxed))
+        return current_ == double(target_.load(std::memory_order_relaxed)) ? 0 : rampFrames_;
+    return framesLeft_;
+}
+
 void VolumeRamp::Process(float* interleaved, std::size_t frames, int channels) {
     const float target = target_.load(std::memory_order_relaxed);
     if (target != glideTarget_) {

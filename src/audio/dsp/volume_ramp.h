@@ -1,8 +1,11 @@
 #pragma once
 // A gain that glides linearly to its target, so that volume steps make no
 // zipper noise. Each change of target is reached in RampFrames() frames
-// (about 5 ms); a target changed during a glide starts a new glide from where
-// the gain is.
+// (about 5 ms unless set otherwise); a target changed during a glide starts a
+// new glide from where the gain is. A caller that sets targets in steps
+// while the mixer works ahead in chunks sets the ramp to the length of a
+// chunk: each target then spreads over the frames it governs, and a fade of
+// many small steps is heard as one smooth slope.
 //
 // THREADS. SetTarget, Target and Current may be called from any thread.
 // Process and JumpToTarget run on the mixer thread only and never allocate,
@@ -38,6 +41,11 @@ class VolumeRamp {
     bool IsGliding() const;
 
     std::size_t RampFrames() const { return rampFrames_; }
+    // Before the first Process: the length of every later glide (at least 1).
+    void SetRampFrames(std::size_t frames) { rampFrames_ = frames > 0 ? frames : 1; }
+    // Mixer thread (or under a lock that Process runs under): the frames the
+    // next Process calls take until the gain rests at the present target.
+    std::size_t FramesUntilSettled() const;
 
   private:
     std::size_t rampFrames_;
