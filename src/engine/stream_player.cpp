@@ -100,14 +100,19 @@ bool StreamPlayer::PlayFile(const QString& fileName, HSTREAM& stream) {
             break;
     }
 
-    audio_.ChannelSetAttribute(FadeStream, audio::ATTRIB_VOL,
-                               opener == Opener::General ? -1.0f : 0.0f);
+    // A negative volume is refused: the fading stream keeps its level for
+    // every opener. (Setting 0 here for .wma and .mp4 silenced the fade
+    // until its next tick.)
+    audio_.ChannelSetAttribute(FadeStream, audio::ATTRIB_VOL, -1.0f);
 
     OutLevel = 0;
     Enable(OutTimer);
 
     if (stream == 0)
         return false;
+    // Heard from its first frame at the fade-in's level, not at full volume
+    // until the first tick.
+    audio_.ChannelSetAttribute(stream, audio::ATTRIB_VOL, float(OutLevel) / 100.0f);
     const bool ok = audio_.ChannelPlay(stream, false);
     audio_.ChannelSetSync(stream, audio::SYNC_END, 0, &StreamPlayer::EndSyncProc, this);
     if (opener == Opener::General && RenderVisualization)

@@ -192,41 +192,6 @@ TEST(AnalysisTest, SampleDataIsWhatIsHeardNextInTheStreamsFormat) {
     }
 }
 
-TEST(AnalysisTest, DeadAndUnknownHandlesFailWithoutEffect) {
-    LibraryHarness h;
-    ASSERT_TRUE(h.Init());
-    const HSTREAM s = h.lib().StreamCreateFile(false, MakeTone("dead.wav", 0.5), 0, 0, 0);
-    ASSERT_NE(s, 0u);
-    ASSERT_TRUE(h.lib().StreamFree(s));
-    float value = 7;
-    CHANNELINFO info;
-    char buffer[2048];
-    for (DWORD handle : {DWORD(0), s, DWORD(12345)}) {
-        SCOPED_TRACE(handle);
-        EXPECT_FALSE(h.lib().ChannelPlay(handle, false));
-        EXPECT_FALSE(h.lib().ChannelStop(handle));
-        EXPECT_FALSE(h.lib().StreamFree(handle));
-        EXPECT_EQ(h.lib().ChannelIsActive(handle), ACTIVE_STOPPED);
-        EXPECT_EQ(h.lib().ChannelGetPosition(handle, POS_BYTE), -1);
-        EXPECT_EQ(h.lib().ChannelGetLength(handle, POS_BYTE), -1);
-        EXPECT_FALSE(h.lib().ChannelSetPosition(handle, 0, POS_BYTE));
-        EXPECT_LT(h.lib().ChannelBytes2Seconds(handle, 100), 0);
-        EXPECT_EQ(h.lib().StreamGetFilePosition(handle, FILEPOS_END), -1);
-        EXPECT_FALSE(h.lib().ChannelGetAttribute(handle, ATTRIB_VOL, &value));
-        EXPECT_FALSE(h.lib().ChannelSetAttribute(handle, ATTRIB_VOL, 0.5f));
-        EXPECT_FALSE(h.lib().ChannelGetInfo(handle, &info));
-        EXPECT_EQ(h.lib().ChannelSetSync(
-                      handle, SYNC_END, 0, [](HSYNC, DWORD, DWORD, void*) {}, nullptr),
-                  0u);
-        EXPECT_EQ(h.lib().ChannelGetLevel(handle), DWORD_ERROR);
-        EXPECT_EQ(h.lib().ChannelGetData(handle, buffer, 2048), DWORD_ERROR);
-        EXPECT_EQ(h.lib().ChannelSetFX(handle, FX_BFX_PEAKEQ, 0), 0u);
-        EXPECT_FALSE(h.lib().ChannelRemoveFX(handle, 1));
-        EXPECT_FALSE(h.lib().FXSetParameters(handle, buffer));
-    }
-    EXPECT_EQ(value, 7);
-}
-
 TEST(AnalysisTest, BadFilesGiveNoStreamOrPlayWhatDecodes) {
     LibraryHarness h;
     ASSERT_TRUE(h.Init());

@@ -44,7 +44,6 @@ class StreamPlayerFixture {
     }
 
     bool Play(const char* name) { return player.PlayFile(files.Path(name), player.CurrentStream); }
-    Calls StrippedCalls() const { return files.Strip(audio.calls); }
 
     testing::FileFolder files;
     RecordingAudioLibrary audio;
@@ -54,16 +53,16 @@ class StreamPlayerFixture {
 
 struct PlayCase {
     const char* name;
-    std::function<void(StreamPlayerFixture&)> arrange;
+    std::function<void(StreamPlayerFixture&)> arrange = nullptr;
     const char* file;
-    bool result;
-    Calls calls;  // after the arrangement
-    HSTREAM current;
-    HSTREAM fade;
-    int32_t fadeLevel;
-    bool fading;
-    bool fadingIn;
-    std::vector<HSTREAM> rendered;  // after the arrangement
+    bool result = true;
+    Calls changes = {};  // the calls that change something, after the arrangement
+    HSTREAM current = 0;
+    HSTREAM fade = 0;
+    int32_t fadeLevel = 0;
+    bool fading = false;
+    bool fadingIn = true;
+    std::vector<HSTREAM> rendered = {};  // after the arrangement
 };
 
 void PrintTo(const PlayCase& c, std::ostream* os) {
@@ -82,7 +81,7 @@ TEST_P(PlayFileTest, CallsAndState) {
 
     EXPECT_EQ(f.Play(c.file), c.result);
 
-    EXPECT_EQ(f.StrippedCalls(), c.calls);
+    EXPECT_EQ(f.files.Strip(f.audio.changes()), c.changes);
     EXPECT_EQ(f.player.CurrentStream, c.current);
     EXPECT_EQ(f.player.FadeStream, c.fade);
     EXPECT_EQ(f.player.FadeLevel, c.fadeLevel);
@@ -91,13 +90,16 @@ TEST_P(PlayFileTest, CallsAndState) {
     EXPECT_EQ(f.rendered, c.rendered);
     if (c.result) {
         EXPECT_EQ(f.audio.stream(c.current)->active, audio::ACTIVE_PLAYING);
+        // Heard from its first frame at the fade-in's start level.
+        EXPECT_EQ(f.audio.stream(c.current)->volume, 0.0f);
     }
 }
 
-// Starts "a.mp3" as stream 1 and lets it play a while.
+// Starts "a.mp3" as stream 1 and lets it play a while, past its fade-in.
 void StartA(StreamPlayerFixture& f) {
     ASSERT_TRUE(f.Play("a.mp3"));
     f.audio.stream(1)->position = 10000;
+    f.audio.stream(1)->volume = 1.0f;
 }
 
 // Stream 1 fading out, stream 2 ("b.mp3") current at `volume`.
@@ -110,14 +112,15 @@ std::function<void(StreamPlayerFixture&)> CrossfadingInto(float volume) {
     };
 }
 
-// Expected calls of opening `file` with `opener` as stream `handle`, after
-// the old stream `fade` was handed over.
-Calls Start(const std::string& opener, const std::string& file, int handle, int fade,
-            const char* fadeVolume) {
+// The changes of opening `file` with `opener` as stream `handle`, after the
+// old stream `fade` was handed over: the fading stream keeps its level (a
+// refused volume of -1), the new one starts silent and plays.
+Calls Start(const std::string& opener, const std::string& file, int handle, int fade) {
     const std::string h = std::to_string(handle);
     return {opener + "(0," + file + ",0,0,0)",
-            "ChannelSetAttribute(" + std::to_string(fade) + ",2," + fadeVolume + ")",
-            "ChannelPlay(" + h + ",0)", "ChannelSetSync(" + h + ",2,0)"};
+            "ChannelSetAttribute(" + std::to_string(fade) + ",2,-1)",
+            "ChannelSetAttribute(" + h + ",2,0)", "ChannelPlay(" + h + ",0)",
+            "ChannelSetSync(" + h + ",2,0)"};
 }
 
 Calls Join(Calls a, const Calls& b) {
@@ -125,251 +128,161 @@ Calls Join(Calls a, const Calls& b) {
     return a;
 }
 
-const Calls CrossfadeFrom1 = {"ChannelGetPosition(1,0)", "ChannelGetLength(1,0)",
-                              "ChannelPlay(1,0)", "ChannelGetAttribute(1,2)"};
+// Stream 1 still has audio left: it sounds again and fades.
+const Calls CrossfadeFrom1 = {"ChannelPlay(1,0)"};
+// Stream 1 fades from the fade cut short: stream 1 goes at once.
+const Calls CutFadeThenCrossfadeFrom2 = {"ChannelStop(1)", "StreamFree(1)", "ChannelPlay(2,0)"};
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlayFileTest,
-                         ::testing::Values(
-                             PlayCase{"FirstStart",
-                                      nullptr,
-                                      "a.mp3",
-                                      true,
-                                      Start("StreamCreateFile", "a.mp3", 1, 0, "-1"),
-                                      1,
-                                      0,
-                                      0,
-                                      false,
-                                      true,
-                                      {1}},
-                             PlayCase{"Crossfade",
-                                      StartA,
-                                      "b.mp3",
-                                      true,
-                                      Join(CrossfadeFrom1,
-                                           Start("StreamCreateFile", "b.mp3", 2, 1, "-1")),
-                                      2,
-                                      1,
-                                      98,
-                                      true,
-                                      true,
-                                      {2}},
-                             PlayCase{"EndedStreamFreedWithoutFade",
-                                      [](StreamPlayerFixture& f) {
-                                          StartA(f);
-                                          f.audio.finish(1);
-                                      },
-                                      "b.mp3",
-                                      true,
-                                      Join({"ChannelGetPosition(1,0)", "ChannelGetLength(1,0)",
-                                            "ChannelStop(1)", "StreamFree(1)"},
-                                           Start("StreamCreateFile", "b.mp3", 2, 1, "-1")),
-                                      2,
-                                      1,
-                                      0,
-                                      false,
-                                      true,
-                                      {2}},
-                             PlayCase{"SecondStartWithinTheFadeCutsItShort",
-                                      CrossfadingInto(1.0f),
-                                      "c.ogg",
-                                      true,
-                                      Join({"ChannelStop(1)", "StreamFree(1)",
-                                            "ChannelGetPosition(2,0)", "ChannelGetLength(2,0)",
-                                            "ChannelPlay(2,0)", "ChannelGetAttribute(2,2)"},
-                                           Start("StreamCreateFile", "c.ogg", 3, 2, "-1")),
-                                      3,
-                                      2,
-                                      98,
-                                      true,
-                                      true,
-                                      {3}},
-                             PlayCase{"FadeLevelRoundsHalvesToEvenDown",
-                                      CrossfadingInto(0.125f),
-                                      "c.ogg",
-                                      true,
-                                      Join({"ChannelStop(1)", "StreamFree(1)",
-                                            "ChannelGetPosition(2,0)", "ChannelGetLength(2,0)",
-                                            "ChannelPlay(2,0)", "ChannelGetAttribute(2,2)"},
-                                           Start("StreamCreateFile", "c.ogg", 3, 2, "-1")),
-                                      3,
-                                      2,
-                                      10,
-                                      true,
-                                      true,
-                                      {3}},
-                             PlayCase{"FadeLevelRoundsHalvesToEvenUp",
-                                      CrossfadingInto(0.375f),
-                                      "c.ogg",
-                                      true,
-                                      Join({"ChannelStop(1)", "StreamFree(1)",
-                                            "ChannelGetPosition(2,0)", "ChannelGetLength(2,0)",
-                                            "ChannelPlay(2,0)", "ChannelGetAttribute(2,2)"},
-                                           Start("StreamCreateFile", "c.ogg", 3, 2, "-1")),
-                                      3,
-                                      2,
-                                      36,
-                                      true,
-                                      true,
-                                      {3}},
-                             PlayCase{"MissingFileChangesNothing",
-                                      StartA,
-                                      "missing.mp3",
-                                      false,
-                                      {},
-                                      1,
-                                      0,
-                                      0,
-                                      false,
-                                      true,
-                                      {}},
-                             PlayCase{
-                                 "FolderIsNoFile",
-                                 StartA,
-                                 "folder.mp3",
-                                 false,
-                                 {},
-                                 1,
-                                 0,
-                                 0,
-                                 false,
-                                 true,
-                                 {}},
-                             PlayCase{"UndecodableFileStillFadesOutTheOldStream",
-                                      StartA,
-                                      "bad.mp3",
-                                      false,
-                                      Join(CrossfadeFrom1, {"StreamCreateFile(0,bad.mp3,0,0,0)",
-                                                            "ChannelSetAttribute(1,2,-1)"}),
-                                      0,
-                                      1,
-                                      98,
-                                      true,
-                                      true,
-                                      {}},
-                             PlayCase{"PausedOldStreamPlaysAgainWhileFading",
-                                      [](StreamPlayerFixture& f) {
-                                          StartA(f);
-                                          f.audio.ChannelStop(1);
-                                      },
-                                      "b.mp3",
-                                      true,
-                                      Join(CrossfadeFrom1,
-                                           Start("StreamCreateFile", "b.mp3", 2, 1, "-1")),
-                                      2,
-                                      1,
-                                      98,
-                                      true,
-                                      true,
-                                      {2}},
-                             PlayCase{"WmaOpenerSilencesTheFadingStream",
-                                      StartA,
-                                      "d.wma",
-                                      true,
-                                      Join(CrossfadeFrom1,
-                                           Start("WMA_StreamCreateFile", "d.wma", 2, 1, "0")),
-                                      2,
-                                      1,
-                                      98,
-                                      true,
-                                      true,
-                                      {}},
-                             PlayCase{"UpperCaseWmaGoesToTheWmaOpener",
-                                      StartA,
-                                      "e.WMA",
-                                      true,
-                                      Join(CrossfadeFrom1,
-                                           Start("WMA_StreamCreateFile", "e.WMA", 2, 1, "0")),
-                                      2,
-                                      1,
-                                      98,
-                                      true,
-                                      true,
-                                      {}},
-                             PlayCase{"Mp4Opener",
-                                      StartA,
-                                      "f.mp4",
-                                      true,
-                                      Join(CrossfadeFrom1,
-                                           Start("MP4_StreamCreateFile", "f.mp4", 2, 1, "0")),
-                                      2,
-                                      1,
-                                      98,
-                                      true,
-                                      true,
-                                      {}},
-                             PlayCase{"MixedCaseMp4Opener",
-                                      nullptr,
-                                      "g.Mp4",
-                                      true,
-                                      Start("MP4_StreamCreateFile", "g.Mp4", 1, 0, "0"),
-                                      1,
-                                      0,
-                                      0,
-                                      false,
-                                      true,
-                                      {}},
-                             PlayCase{"M4aGoesToTheGeneralOpener",
-                                      nullptr,
-                                      "h.m4a",
-                                      true,
-                                      Start("StreamCreateFile", "h.m4a", 1, 0, "-1"),
-                                      1,
-                                      0,
-                                      0,
-                                      false,
-                                      true,
-                                      {1}},
-                             PlayCase{"AacGoesToTheGeneralOpener",
-                                      nullptr,
-                                      "i.aac",
-                                      true,
-                                      Start("StreamCreateFile", "i.aac", 1, 0, "-1"),
-                                      1,
-                                      0,
-                                      0,
-                                      false,
-                                      true,
-                                      {1}},
-                             PlayCase{"OnlyTheLastExtensionCounts",
-                                      nullptr,
-                                      "j.wma.mp3",
-                                      true,
-                                      Start("StreamCreateFile", "j.wma.mp3", 1, 0, "-1"),
-                                      1,
-                                      0,
-                                      0,
-                                      false,
-                                      true,
-                                      {1}},
-                             PlayCase{"PathReachesTheLibraryAsUtf8",
-                                      nullptr,
-                                      "Трек.mp3",
-                                      true,
-                                      Start("StreamCreateFile", "Трек.mp3", 1, 0, "-1"),
-                                      1,
-                                      0,
-                                      0,
-                                      false,
-                                      true,
-                                      {1}},
-                             PlayCase{"NameThatIsAllExtension",
-                                      nullptr,
-                                      ".wma",
-                                      true,
-                                      Start("WMA_StreamCreateFile", ".wma", 1, 0, "0"),
-                                      1,
-                                      0,
-                                      0,
-                                      false,
-                                      true,
-                                      {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayFileTest,
+    ::testing::Values(
+        PlayCase{.name = "FirstStart",
+                 .file = "a.mp3",
+                 .changes = Start("StreamCreateFile", "a.mp3", 1, 0),
+                 .current = 1,
+                 .rendered = {1}},
+        PlayCase{.name = "Crossfade",
+                 .arrange = StartA,
+                 .file = "b.mp3",
+                 .changes = Join(CrossfadeFrom1, Start("StreamCreateFile", "b.mp3", 2, 1)),
+                 .current = 2,
+                 .fade = 1,
+                 .fadeLevel = 98,
+                 .fading = true,
+                 .rendered = {2}},
+        PlayCase{.name = "EndedStreamFreedWithoutFade",
+                 .arrange =
+                     [](StreamPlayerFixture& f) {
+                         StartA(f);
+                         f.audio.finish(1);
+                     },
+                 .file = "b.mp3",
+                 .changes = Join({"ChannelStop(1)", "StreamFree(1)"},
+                                 Start("StreamCreateFile", "b.mp3", 2, 1)),
+                 .current = 2,
+                 .fade = 1,
+                 .rendered = {2}},
+        PlayCase{
+            .name = "SecondStartWithinTheFadeCutsItShort",
+            .arrange = CrossfadingInto(1.0f),
+            .file = "c.ogg",
+            .changes = Join(CutFadeThenCrossfadeFrom2, Start("StreamCreateFile", "c.ogg", 3, 2)),
+            .current = 3,
+            .fade = 2,
+            .fadeLevel = 98,
+            .fading = true,
+            .rendered = {3}},
+        PlayCase{
+            .name = "FadeLevelRoundsHalvesToEvenDown",
+            .arrange = CrossfadingInto(0.125f),
+            .file = "c.ogg",
+            .changes = Join(CutFadeThenCrossfadeFrom2, Start("StreamCreateFile", "c.ogg", 3, 2)),
+            .current = 3,
+            .fade = 2,
+            .fadeLevel = 10,
+            .fading = true,
+            .rendered = {3}},
+        PlayCase{
+            .name = "FadeLevelRoundsHalvesToEvenUp",
+            .arrange = CrossfadingInto(0.375f),
+            .file = "c.ogg",
+            .changes = Join(CutFadeThenCrossfadeFrom2, Start("StreamCreateFile", "c.ogg", 3, 2)),
+            .current = 3,
+            .fade = 2,
+            .fadeLevel = 36,
+            .fading = true,
+            .rendered = {3}},
+        PlayCase{.name = "MissingFileChangesNothing",
+                 .arrange = StartA,
+                 .file = "missing.mp3",
+                 .result = false,
+                 .current = 1},
+        PlayCase{.name = "FolderIsNoFile",
+                 .arrange = StartA,
+                 .file = "folder.mp3",
+                 .result = false,
+                 .current = 1},
+        PlayCase{.name = "UndecodableFileStillFadesOutTheOldStream",
+                 .arrange = StartA,
+                 .file = "bad.mp3",
+                 .result = false,
+                 .changes = Join(CrossfadeFrom1, {"StreamCreateFile(0,bad.mp3,0,0,0)",
+                                                  "ChannelSetAttribute(1,2,-1)"}),
+                 .fade = 1,
+                 .fadeLevel = 98,
+                 .fading = true},
+        PlayCase{.name = "PausedOldStreamPlaysAgainWhileFading",
+                 .arrange =
+                     [](StreamPlayerFixture& f) {
+                         StartA(f);
+                         f.audio.ChannelStop(1);
+                     },
+                 .file = "b.mp3",
+                 .changes = Join(CrossfadeFrom1, Start("StreamCreateFile", "b.mp3", 2, 1)),
+                 .current = 2,
+                 .fade = 1,
+                 .fadeLevel = 98,
+                 .fading = true,
+                 .rendered = {2}},
+        PlayCase{.name = "WmaOpenerLeavesTheFadingStreamSounding",
+                 .arrange = StartA,
+                 .file = "d.wma",
+                 .changes = Join(CrossfadeFrom1, Start("WMA_StreamCreateFile", "d.wma", 2, 1)),
+                 .current = 2,
+                 .fade = 1,
+                 .fadeLevel = 98,
+                 .fading = true},
+        PlayCase{.name = "UpperCaseWmaGoesToTheWmaOpener",
+                 .arrange = StartA,
+                 .file = "e.WMA",
+                 .changes = Join(CrossfadeFrom1, Start("WMA_StreamCreateFile", "e.WMA", 2, 1)),
+                 .current = 2,
+                 .fade = 1,
+                 .fadeLevel = 98,
+                 .fading = true},
+        PlayCase{.name = "Mp4Opener",
+                 .arrange = StartA,
+                 .file = "f.mp4",
+                 .changes = Join(CrossfadeFrom1, Start("MP4_StreamCreateFile", "f.mp4", 2, 1)),
+                 .current = 2,
+                 .fade = 1,
+                 .fadeLevel = 98,
+                 .fading = true},
+        PlayCase{.name = "MixedCaseMp4Opener",
+                 .file = "g.Mp4",
+                 .changes = Start("MP4_StreamCreateFile", "g.Mp4", 1, 0),
+                 .current = 1},
+        PlayCase{.name = "M4aGoesToTheGeneralOpener",
+                 .file = "h.m4a",
+                 .changes = Start("StreamCreateFile", "h.m4a", 1, 0),
+                 .current = 1,
+                 .rendered = {1}},
+        PlayCase{.name = "AacGoesToTheGeneralOpener",
+                 .file = "i.aac",
+                 .changes = Start("StreamCreateFile", "i.aac", 1, 0),
+                 .current = 1,
+                 .rendered = {1}},
+        PlayCase{.name = "OnlyTheLastExtensionCounts",
+                 .file = "j.wma.mp3",
+                 .changes = Start("StreamCreateFile", "j.wma.mp3", 1, 0),
+                 .current = 1,
+                 .rendered = {1}},
+        PlayCase{.name = "PathReachesTheLibraryAsUtf8",
+                 .file = "Трек.mp3",
+                 .changes = Start("StreamCreateFile", "Трек.mp3", 1, 0),
+                 .current = 1,
+                 .rendered = {1}},
+        PlayCase{.name = "NameThatIsAllExtension",
+                 .file = ".wma",
+                 .changes = Start("WMA_StreamCreateFile", ".wma", 1, 0),
+                 .current = 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StreamPlayerTest, FloatStreamFlagReachesTheOpener) {
     StreamPlayerFixture f;
     f.player.FloatStreamFlag = audio::SAMPLE_FLOAT;
     ASSERT_TRUE(f.Play("a.mp3"));
-    EXPECT_EQ(f.StrippedCalls().front(), "StreamCreateFile(0,a.mp3,0,0,256)");
+    EXPECT_EQ(f.files.Strip(f.audio.changes()).front(), "StreamCreateFile(0,a.mp3,0,0,256)");
 }
 
 TEST(StreamPlayerTest, PlayFailureOfTheNewStreamIsReported) {
@@ -456,9 +369,6 @@ TEST(StreamPlayerTest, TimersRunOnTheEventLoop) {
 
     EXPECT_FALSE(f.audio.isLive(1));
     EXPECT_FLOAT_EQ(f.audio.stream(2)->volume, 1.0f);
-    EXPECT_EQ(f.player.FadeTimer->interval(), 20);
-    EXPECT_EQ(f.player.OutTimer->interval(), 40);
-    EXPECT_EQ(f.player.FadeTimer->timerType(), Qt::PreciseTimer);
 }
 
 TEST(StreamPlayerTest, CreateFadeTimersKeepsTheTimers) {

@@ -31,6 +31,7 @@ class TransportFixture {
         ASSERT_TRUE(player.PlayFile(list.Tracks[size_t(line)].FileName, player.CurrentStream));
         transport.CurrentTrack = line;
         audio.stream(player.CurrentStream)->position = 5000;
+        audio.stream(player.CurrentStream)->volume = 1.0f;  // past its fade-in
     }
     // The current stream reaches its end and the end event is handled.
     void EndCurrent() {
@@ -111,23 +112,23 @@ void EndCurrent(TransportFixture& f) {
 auto Repainted(int times) {
     return [times](TransportFixture& f) { EXPECT_EQ(f.repaints, times); };
 }
-// The calls of a start of `file` as stream `handle` while the stream `old`
-// still has audio left: the old one sounds again and fades, the new one plays.
+// The changes of a start of `file` as stream `handle` while the stream `old`
+// still has audio left: the old one sounds again and fades, the new one
+// starts silent and plays.
 std::vector<std::string> CrossfadeCalls(int old, const std::string& file, int handle) {
     const std::string o = std::to_string(old);
     const std::string h = std::to_string(handle);
-    return {"ChannelGetPosition(" + o + ",0)",
-            "ChannelGetLength(" + o + ",0)",
-            "ChannelPlay(" + o + ",0)",
-            "ChannelGetAttribute(" + o + ",2)",
+    return {"ChannelPlay(" + o + ",0)",
             "StreamCreateFile(0," + file + ",0,0,0)",
             "ChannelSetAttribute(" + o + ",2,-1)",
+            "ChannelSetAttribute(" + h + ",2,0)",
             "ChannelPlay(" + h + ",0)",
             "ChannelSetSync(" + h + ",2,0)"};
 }
+// The calls that changed something were `head` then `tail`.
 auto CallsWere(std::vector<std::string> head, const std::vector<std::string>& tail) {
     head.insert(head.end(), tail.begin(), tail.end());
-    return [head](TransportFixture& f) { EXPECT_EQ(f.files.Strip(f.audio.calls), head); };
+    return [head](TransportFixture& f) { EXPECT_EQ(f.files.Strip(f.audio.changes()), head); };
 }
 // The stream `handle` fades out: playing, handed to FadeStream, timer on.
 auto FadesOut(audio::HSTREAM handle) {
@@ -142,274 +143,306 @@ auto FadesOut(audio::HSTREAM handle) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TransportTest,
     ::testing::Values(
-        TransportCase{"NextOnTheLastLinePlaysTheFirst",
-                      3,
-                      StartAt(2),
-                      Next,
-                      0,
-                      "t0.mp3",
-                      {"t0.mp3"},
-                      Repainted(1)},
-        TransportCase{"NextMovesOn", 3, StartAt(0), Next, 1, "t1.mp3", {"t1.mp3"}, FadesOut(4)},
-        TransportCase{"PreviousOnTheFirstLinePlaysTheLast",
-                      3,
-                      StartAt(0),
-                      Previous,
-                      2,
-                      "t2.mp3",
-                      {"t2.mp3"},
-                      Repainted(1)},
-        TransportCase{"NextWithOneLineCrossfadesIntoItself",
-                      1,
-                      StartAt(0),
-                      Next,
-                      0,
-                      "t0.mp3",
-                      {"t0.mp3"},
-                      FadesOut(2)},
-        TransportCase{"PauseThenNextFadesThePausedStream",
-                      3,
-                      StartAt(0),
-                      [](TransportFixture& f) {
-                          f.transport.Pause();
-                          EXPECT_EQ(f.audio.calls, std::vector<std::string>{"ChannelStop(4)"});
-                          EXPECT_EQ(f.Playing(), "");
-                          f.transport.Next();
-                      },
-                      1,
-                      "t1.mp3",
-                      {"t1.mp3"},
-                      [](TransportFixture& f) {
-                          FadesOut(4)(f);
-                          CallsWere({"ChannelStop(4)"}, CrossfadeCalls(4, "t1.mp3", 5))(f);
-                      }},
-        TransportCase{"StopThenNextFadesTheStoppedTrackFromItsStart",
-                      3,
-                      StartAt(0),
-                      [](TransportFixture& f) {
-                          f.transport.Stop();
-                          f.transport.Next();
-                      },
-                      1,
-                      "t1.mp3",
-                      {"t1.mp3"},
-                      [](TransportFixture& f) {
-                          FadesOut(4)(f);
-                          EXPECT_EQ(f.audio.stream(4)->position, 3u);  // sounds again from byte 3
-                          CallsWere({"ChannelStop(4)", "ChannelSetPosition(4,3,0)"},
-                                    CrossfadeCalls(4, "t1.mp3", 5))(f);
-                          EXPECT_EQ(f.seekResets, 1);
-                      }},
-        TransportCase{"PreviousAfterTheEndPlaysTheLastLine",
-                      3,
-                      [](TransportFixture& f) {
-                          f.StartLine(2);
-                          f.EndCurrent();
-                          ASSERT_EQ(f.transport.CurrentTrack, 3);
-                      },
-                      Previous,
-                      2,
-                      "t2.mp3",
-                      {"t2.mp3"},
-                      nullptr},
-        TransportCase{"EndMovesToTheNextLine",
-                      3,
-                      StartAt(0),
-                      EndCurrent,
-                      1,
-                      "t1.mp3",
-                      {"t1.mp3"},
-                      [](TransportFixture& f) {
-                          EXPECT_FALSE(f.audio.isLive(4));  // freed at once, no fade
-                          EXPECT_FALSE(f.player.FadeTimer->isActive());
-                          EXPECT_EQ(f.repaints, 1);
-                      }},
-        TransportCase{"EndOfTheLastLineWithRepeatWraps",
-                      3,
-                      [](TransportFixture& f) {
-                          f.transport.RepeatFlag = true;
-                          f.StartLine(2);
-                      },
-                      EndCurrent,
-                      0,
-                      "t0.mp3",
-                      {"t0.mp3"},
-                      nullptr},
-        TransportCase{"EndOfTheLastLineWithoutRepeatStopsAtN",
-                      3,
-                      StartAt(2),
-                      EndCurrent,
-                      3,
-                      "",
-                      {},
-                      [](TransportFixture& f) {
-                          EXPECT_EQ(f.player.CurrentStream, 4u);  // the ended stream stays
-                          EXPECT_TRUE(f.audio.isLive(4));
-                          EXPECT_EQ(f.repaints, 1);
-                      }},
-        TransportCase{"NextFromAfterTheEndPlaysLineZero",
-                      3,
-                      [](TransportFixture& f) {
-                          f.StartLine(2);
-                          f.EndCurrent();
-                      },
-                      Next,
-                      0,
-                      "t0.mp3",
-                      {"t0.mp3"},
-                      nullptr},
-        TransportCase{"NextFromBeyondAShortenedListPlaysLineZero",
-                      3,
-                      [](TransportFixture& f) { f.transport.CurrentTrack = 7; },
-                      Next,
-                      0,
-                      "t0.mp3",
-                      {"t0.mp3"},
-                      nullptr},
-        TransportCase{"PreviousFromBeyondAShortenedListPlaysTheLastLine",
-                      3,
-                      [](TransportFixture& f) { f.transport.CurrentTrack = 7; },
-                      Previous,
-                      2,
-                      "t2.mp3",
-                      {"t2.mp3"},
-                      nullptr},
-        TransportCase{"NextOnAnEmptyListDoesNothing",
-                      0,
-                      nullptr,
-                      [](TransportFixture& f) {
-                          f.transport.Next();
-                          f.transport.Previous();
-                          f.transport.WMTrackEnd();
-                          EXPECT_TRUE(f.audio.calls.empty());
-                      },
-                      0,
-                      "",
-                      {},
-                      Repainted(0)},
-        TransportCase{"StopThenPlayResumesAtByteThree",
-                      2,
-                      StartAt(1),
-                      [](TransportFixture& f) {
-                          f.transport.Stop();
-                          EXPECT_EQ(f.seekResets, 1);
-                          EXPECT_EQ(f.audio.stream(3)->position, 3);
-                          f.transport.Play();
-                      },
-                      1,
-                      "t1.mp3",
-                      {},
-                      [](TransportFixture& f) {
-                          const std::vector<std::string> expected = {
-                              "ChannelStop(3)", "ChannelSetPosition(3,3,0)", "ChannelPlay(3,0)"};
-                          EXPECT_EQ(f.audio.calls, expected);
-                      }},
-        TransportCase{"PlayWithoutAStreamStartsTheSelectedLine",
-                      3,
-                      [](TransportFixture& f) { f.list.SetItemIndex(2); },
-                      [](TransportFixture& f) { f.transport.Play(); },
-                      2,
-                      "t2.mp3",
-                      {"t2.mp3"},
-                      nullptr},
-        TransportCase{"PlayWithoutAStreamOrSelectionDoesNothing",
-                      3,
-                      nullptr,
-                      [](TransportFixture& f) { f.transport.Play(); },
-                      0,
-                      "",
-                      {},
-                      [](TransportFixture& f) { EXPECT_TRUE(f.audio.calls.empty()); }},
-        TransportCase{"OpenReplacesTheListAndKeepsCurrentTrack",
-                      5,
-                      [](TransportFixture& f) {
-                          f.StartLine(4);
-                          for (const char* name : {"x.mp3", "y.mp3", "z.mp3"})
-                              f.files.Make(name);
-                      },
-                      [](TransportFixture& f) {
-                          f.transport.OpenFiles({f.files.Path("x.mp3"), f.files.Path("y.mp3"),
-                                                 f.files.Path("z.mp3")});
-                      },
-                      4,
-                      "x.mp3",
-                      {"x.mp3", "y.mp3", "z.mp3", "x.mp3"},
-                      [](TransportFixture& f) {
-                          ASSERT_EQ(f.list.Count(), 3);
-                          for (int i = 0; i < 3; ++i)
-                              EXPECT_EQ(f.list.Tracks[size_t(i)].FileName,
-                                        f.files.Path(QString("xyz"[i]) + ".mp3"));
-                          FadesOut(6)(f);
-                      }},
-        TransportCase{"CancelledOpenChangesNothing",
-                      2,
-                      StartAt(0),
-                      [](TransportFixture& f) { f.transport.OpenFiles({}); },
-                      0,
-                      "t0.mp3",
-                      {},
-                      [](TransportFixture& f) {
-                          EXPECT_EQ(f.list.Count(), 2);
-                          EXPECT_TRUE(f.audio.calls.empty());
-                      }},
-        TransportCase{"VanishedFilePressedNextAgainAndAgain",
-                      1,
-                      [](TransportFixture& f) { f.Vanish(0); },
-                      [](TransportFixture& f) {
-                          for (int press = 0; press < 5; ++press)
+        TransportCase{.name = "NextOnTheLastLinePlaysTheFirst",
+                      .lines = 3,
+                      .arrange = StartAt(2),
+                      .act = Next,
+                      .currentTrack = 0,
+                      .playing = "t0.mp3",
+                      .opened = {"t0.mp3"},
+                      .check = Repainted(1)},
+        TransportCase{.name = "NextMovesOn",
+                      .lines = 3,
+                      .arrange = StartAt(0),
+                      .act = Next,
+                      .currentTrack = 1,
+                      .playing = "t1.mp3",
+                      .opened = {"t1.mp3"},
+                      .check = FadesOut(4)},
+        TransportCase{.name = "PreviousOnTheFirstLinePlaysTheLast",
+                      .lines = 3,
+                      .arrange = StartAt(0),
+                      .act = Previous,
+                      .currentTrack = 2,
+                      .playing = "t2.mp3",
+                      .opened = {"t2.mp3"},
+                      .check = Repainted(1)},
+        TransportCase{.name = "NextWithOneLineCrossfadesIntoItself",
+                      .lines = 1,
+                      .arrange = StartAt(0),
+                      .act = Next,
+                      .currentTrack = 0,
+                      .playing = "t0.mp3",
+                      .opened = {"t0.mp3"},
+                      .check = FadesOut(2)},
+        TransportCase{.name = "PauseThenNextFadesThePausedStream",
+                      .lines = 3,
+                      .arrange = StartAt(0),
+                      .act =
+                          [](TransportFixture& f) {
+                              f.transport.Pause();
+                              EXPECT_EQ(f.audio.calls, std::vector<std::string>{"ChannelStop(4)"});
+                              EXPECT_EQ(f.Playing(), "");
                               f.transport.Next();
-                          EXPECT_TRUE(f.audio.calls.empty());
-                      },
-                      0,
-                      "",
-                      {},
-                      Repainted(5)},
-        TransportCase{"UndecodableOnlyLinePressedNextAgainAndAgain",
-                      1,
-                      [](TransportFixture& f) {
-                          f.StartLine(0);
-                          f.audio.unopenable.insert(f.files.Path("t0.mp3").toStdString());
-                      },
-                      [](TransportFixture& f) {
-                          for (int press = 0; press < 5; ++press)
+                          },
+                      .currentTrack = 1,
+                      .playing = "t1.mp3",
+                      .opened = {"t1.mp3"},
+                      .check =
+                          [](TransportFixture& f) {
+                              FadesOut(4)(f);
+                              CallsWere({"ChannelStop(4)"}, CrossfadeCalls(4, "t1.mp3", 5))(f);
+                          }},
+        TransportCase{.name = "StopThenNextFadesTheStoppedTrackFromItsStart",
+                      .lines = 3,
+                      .arrange = StartAt(0),
+                      .act =
+                          [](TransportFixture& f) {
+                              f.transport.Stop();
                               f.transport.Next();
-                      },
-                      0,
-                      "",
-                      {"t0.mp3", "t0.mp3", "t0.mp3", "t0.mp3", "t0.mp3"},
-                      [](TransportFixture& f) {
-                          EXPECT_EQ(f.player.CurrentStream, 0u);
-                          // The failed starts after the first leave its fade running.
-                          FadesOut(2)(f);
-                          EXPECT_EQ(f.audio.callsOf("StreamFree"), std::vector<std::string>{});
-                          EXPECT_EQ(f.repaints, 5);
-                      }},
-        TransportCase{"VanishedNextLineLeavesTheOldTrackPlaying",
-                      3,
-                      [](TransportFixture& f) {
-                          f.StartLine(0);
-                          f.Vanish(1);
-                      },
-                      Next,
-                      1,
-                      "t0.mp3",
-                      {},
-                      nullptr},
-        TransportCase{"UndecodableLineFadesTheOldTrackAndPlaysNothing",
-                      3,
-                      [](TransportFixture& f) {
-                          f.StartLine(0);
-                          f.audio.unopenable.insert(f.files.Path("t1.mp3").toStdString());
-                      },
-                      [](TransportFixture& f) {
-                          f.transport.Next();
-                          EXPECT_EQ(f.player.CurrentStream, 0u);
-                          f.transport.Next();
-                      },
-                      2,
-                      "t2.mp3",
-                      {"t1.mp3", "t2.mp3"},
-                      nullptr}),
+                          },
+                      .currentTrack = 1,
+                      .playing = "t1.mp3",
+                      .opened = {"t1.mp3"},
+                      .check =
+                          [](TransportFixture& f) {
+                              FadesOut(4)(f);
+                              EXPECT_EQ(f.audio.stream(4)->position,
+                                        3u);  // sounds again from byte 3
+                              CallsWere({"ChannelStop(4)", "ChannelSetPosition(4,3,0)"},
+                                        CrossfadeCalls(4, "t1.mp3", 5))(f);
+                              EXPECT_EQ(f.seekResets, 1);
+                          }},
+        TransportCase{.name = "PreviousAfterTheEndPlaysTheLastLine",
+                      .lines = 3,
+                      .arrange =
+                          [](TransportFixture& f) {
+                              f.StartLine(2);
+                              f.EndCurrent();
+                              ASSERT_EQ(f.transport.CurrentTrack, 3);
+                          },
+                      .act = Previous,
+                      .currentTrack = 2,
+                      .playing = "t2.mp3",
+                      .opened = {"t2.mp3"},
+                      .check = nullptr},
+        TransportCase{.name = "EndMovesToTheNextLine",
+                      .lines = 3,
+                      .arrange = StartAt(0),
+                      .act = EndCurrent,
+                      .currentTrack = 1,
+                      .playing = "t1.mp3",
+                      .opened = {"t1.mp3"},
+                      .check =
+                          [](TransportFixture& f) {
+                              EXPECT_FALSE(f.audio.isLive(4));  // freed at once, no fade
+                              EXPECT_FALSE(f.player.FadeTimer->isActive());
+                              EXPECT_EQ(f.repaints, 1);
+                          }},
+        TransportCase{.name = "EndOfTheLastLineWithRepeatWraps",
+                      .lines = 3,
+                      .arrange =
+                          [](TransportFixture& f) {
+                              f.transport.RepeatFlag = true;
+                              f.StartLine(2);
+                          },
+                      .act = EndCurrent,
+                      .currentTrack = 0,
+                      .playing = "t0.mp3",
+                      .opened = {"t0.mp3"},
+                      .check = nullptr},
+        TransportCase{.name = "EndOfTheLastLineWithoutRepeatStopsAtN",
+                      .lines = 3,
+                      .arrange = StartAt(2),
+                      .act = EndCurrent,
+                      .currentTrack = 3,
+                      .playing = "",
+                      .opened = {},
+                      .check =
+                          [](TransportFixture& f) {
+                              EXPECT_EQ(f.player.CurrentStream, 4u);  // the ended stream stays
+                              EXPECT_TRUE(f.audio.isLive(4));
+                              EXPECT_EQ(f.repaints, 1);
+                          }},
+        TransportCase{.name = "NextFromAfterTheEndPlaysLineZero",
+                      .lines = 3,
+                      .arrange =
+                          [](TransportFixture& f) {
+                              f.StartLine(2);
+                              f.EndCurrent();
+                          },
+                      .act = Next,
+                      .currentTrack = 0,
+                      .playing = "t0.mp3",
+                      .opened = {"t0.mp3"},
+                      .check = nullptr},
+        TransportCase{.name = "NextFromBeyondAShortenedListPlaysLineZero",
+                      .lines = 3,
+                      .arrange = [](TransportFixture& f) { f.transport.CurrentTrack = 7; },
+                      .act = Next,
+                      .currentTrack = 0,
+                      .playing = "t0.mp3",
+                      .opened = {"t0.mp3"},
+                      .check = nullptr},
+        TransportCase{.name = "PreviousFromBeyondAShortenedListPlaysTheLastLine",
+                      .lines = 3,
+                      .arrange = [](TransportFixture& f) { f.transport.CurrentTrack = 7; },
+                      .act = Previous,
+                      .currentTrack = 2,
+                      .playing = "t2.mp3",
+                      .opened = {"t2.mp3"},
+                      .check = nullptr},
+        TransportCase{.name = "NextOnAnEmptyListDoesNothing",
+                      .lines = 0,
+                      .arrange = nullptr,
+                      .act =
+                          [](TransportFixture& f) {
+                              f.transport.Next();
+                              f.transport.Previous();
+                              f.transport.WMTrackEnd();
+                              EXPECT_TRUE(f.audio.calls.empty());
+                          },
+                      .currentTrack = 0,
+                      .playing = "",
+                      .opened = {},
+                      .check = Repainted(0)},
+        TransportCase{.name = "StopThenPlayResumesAtByteThree",
+                      .lines = 2,
+                      .arrange = StartAt(1),
+                      .act =
+                          [](TransportFixture& f) {
+                              f.transport.Stop();
+                              EXPECT_EQ(f.seekResets, 1);
+                              EXPECT_EQ(f.audio.stream(3)->position, 3);
+                              f.transport.Play();
+                          },
+                      .currentTrack = 1,
+                      .playing = "t1.mp3",
+                      .opened = {},
+                      .check =
+                          [](TransportFixture& f) {
+                              const std::vector<std::string> expected = {
+                                  "ChannelStop(3)", "ChannelSetPosition(3,3,0)",
+                                  "ChannelPlay(3,0)"};
+                              EXPECT_EQ(f.audio.calls, expected);
+                          }},
+        TransportCase{.name = "PlayWithoutAStreamStartsTheSelectedLine",
+                      .lines = 3,
+                      .arrange = [](TransportFixture& f) { f.list.SetItemIndex(2); },
+                      .act = [](TransportFixture& f) { f.transport.Play(); },
+                      .currentTrack = 2,
+                      .playing = "t2.mp3",
+                      .opened = {"t2.mp3"},
+                      .check = nullptr},
+        TransportCase{.name = "PlayWithoutAStreamOrSelectionDoesNothing",
+                      .lines = 3,
+                      .arrange = nullptr,
+                      .act = [](TransportFixture& f) { f.transport.Play(); },
+                      .currentTrack = 0,
+                      .playing = "",
+                      .opened = {},
+                      .check = [](TransportFixture& f) { EXPECT_TRUE(f.audio.calls.empty()); }},
+        TransportCase{.name = "OpenReplacesTheListAndKeepsCurrentTrack",
+                      .lines = 5,
+                      .arrange =
+                          [](TransportFixture& f) {
+                              f.StartLine(4);
+                              for (const char* name : {"x.mp3", "y.mp3", "z.mp3"})
+                                  f.files.Make(name);
+                          },
+                      .act =
+                          [](TransportFixture& f) {
+                              f.transport.OpenFiles({f.files.Path("x.mp3"), f.files.Path("y.mp3"),
+                                                     f.files.Path("z.mp3")});
+                          },
+                      .currentTrack = 4,
+                      .playing = "x.mp3",
+                      .opened = {"x.mp3", "y.mp3", "z.mp3", "x.mp3"},
+                      .check =
+                          [](TransportFixture& f) {
+                              ASSERT_EQ(f.list.Count(), 3);
+                              for (int i = 0; i < 3; ++i)
+                                  EXPECT_EQ(f.list.Tracks[size_t(i)].FileName,
+                                            f.files.Path(QString("xyz"[i]) + ".mp3"));
+                              FadesOut(6)(f);
+                          }},
+        TransportCase{.name = "CancelledOpenChangesNothing",
+                      .lines = 2,
+                      .arrange = StartAt(0),
+                      .act = [](TransportFixture& f) { f.transport.OpenFiles({}); },
+                      .currentTrack = 0,
+                      .playing = "t0.mp3",
+                      .opened = {},
+                      .check =
+                          [](TransportFixture& f) {
+                              EXPECT_EQ(f.list.Count(), 2);
+                              EXPECT_TRUE(f.audio.calls.empty());
+                          }},
+        TransportCase{.name = "VanishedFilePressedNextAgainAndAgain",
+                      .lines = 1,
+                      .arrange = [](TransportFixture& f) { f.Vanish(0); },
+                      .act =
+                          [](TransportFixture& f) {
+                              for (int press = 0; press < 5; ++press)
+                                  f.transport.Next();
+                              EXPECT_TRUE(f.audio.calls.empty());
+                          },
+                      .currentTrack = 0,
+                      .playing = "",
+                      .opened = {},
+                      .check = Repainted(5)},
+        TransportCase{.name = "UndecodableOnlyLinePressedNextAgainAndAgain",
+                      .lines = 1,
+                      .arrange =
+                          [](TransportFixture& f) {
+                              f.StartLine(0);
+                              f.audio.unopenable.insert(f.files.Path("t0.mp3").toStdString());
+                          },
+                      .act =
+                          [](TransportFixture& f) {
+                              for (int press = 0; press < 5; ++press)
+                                  f.transport.Next();
+                          },
+                      .currentTrack = 0,
+                      .playing = "",
+                      .opened = {"t0.mp3", "t0.mp3", "t0.mp3", "t0.mp3", "t0.mp3"},
+                      .check =
+                          [](TransportFixture& f) {
+                              EXPECT_EQ(f.player.CurrentStream, 0u);
+                              // The failed starts after the first leave its fade running.
+                              FadesOut(2)(f);
+                              EXPECT_EQ(f.audio.callsOf("StreamFree"), std::vector<std::string>{});
+                              EXPECT_EQ(f.repaints, 5);
+                          }},
+        TransportCase{.name = "VanishedNextLineLeavesTheOldTrackPlaying",
+                      .lines = 3,
+                      .arrange =
+                          [](TransportFixture& f) {
+                              f.StartLine(0);
+                              f.Vanish(1);
+                          },
+                      .act = Next,
+                      .currentTrack = 1,
+                      .playing = "t0.mp3",
+                      .opened = {},
+                      .check = nullptr},
+        TransportCase{.name = "UndecodableLineFadesTheOldTrackAndPlaysNothing",
+                      .lines = 3,
+                      .arrange =
+                          [](TransportFixture& f) {
+                              f.StartLine(0);
+                              f.audio.unopenable.insert(f.files.Path("t1.mp3").toStdString());
+                          },
+                      .act =
+                          [](TransportFixture& f) {
+                              f.transport.Next();
+                              EXPECT_EQ(f.player.CurrentStream, 0u);
+                              f.transport.Next();
+                          },
+                      .currentTrack = 2,
+                      .playing = "t2.mp3",
+                      .opened = {"t1.mp3", "t2.mp3"},
+                      .check = nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TransportRandomTest, RandomAdvanceStaysInsideTheList) {

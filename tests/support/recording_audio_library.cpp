@@ -1,8 +1,10 @@
 #include "recording_audio_library.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace tavo::testing {
 
@@ -37,6 +39,7 @@ void RecordingAudioLibrary::finish(DWORD handle) {
         return;
     s->position = s->length;
     s->active = ACTIVE_STOPPED;
+    s->ended = true;
     if (s->endSync)
         s->endSync(1, handle, 0, s->endSyncUser);
 }
@@ -46,6 +49,32 @@ std::vector<std::string> RecordingAudioLibrary::callsOf(const std::string& name)
     for (const auto& c : calls)
         if (c.compare(0, name.size() + 1, name + "(") == 0)
             out.push_back(c);
+    return out;
+}
+
+std::vector<std::string> RecordingAudioLibrary::changes() const {
+    static const char* const kReads[] = {"GetVersion(",
+                                         "FX_GetVersion(",
+                                         "GetVolume(",
+                                         "GetCPU(",
+                                         "StreamGetFilePosition(",
+                                         "ChannelIsActive(",
+                                         "ChannelGetPosition(",
+                                         "ChannelGetLength(",
+                                         "ChannelBytes2Seconds(",
+                                         "ChannelSeconds2Bytes(",
+                                         "ChannelGetAttribute(",
+                                         "ChannelGetInfo(",
+                                         "ChannelGetLevel(",
+                                         "ChannelGetData(",
+                                         "FXGetParameters("};
+    std::vector<std::string> out;
+    for (const auto& c : calls) {
+        const bool read = std::any_of(std::begin(kReads), std::end(kReads),
+                                      [&](const char* r) { return c.rfind(r, 0) == 0; });
+        if (!read)
+            out.push_back(c);
+    }
     return out;
 }
 
@@ -146,12 +175,22 @@ HSTREAM RecordingAudioLibrary::StreamCreate(DWORD freq, DWORD chans, DWORD flags
 }
 bool RecordingAudioLibrary::StreamFree(HSTREAM handle) {
     record("StreamFree(" + num(handle) + ")");
-    return streams.erase(handle) != 0;
+    if (streams.erase(handle) == 0)
+        return false;
+    for (auto it = fxStream.begin(); it != fxStream.end();) {
+        if (it->second == handle) {
+            fxBands.erase(it->first);
+            it = fxStream.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return true;
 }
 QWORD RecordingAudioLibrary::StreamGetFilePosition(HSTREAM handle, DWORD mode) {
     record("StreamGetFilePosition(" + num(handle) + "," + num(mode) + ")");
     Stream* s = stream(handle);
-    return s ? s->fileSize : POSITION_ERROR;
+    return s && mode == FILEPOS_END ? s->fileSize : POSITION_ERROR;
 }
 
 bool RecordingAudioLibrary::ChannelPlay(DWORD handle, bool restart) {
@@ -159,9 +198,12 @@ bool RecordingAudioLibrary::ChannelPlay(DWORD handle, bool restart) {
     Stream* s = stream(handle);
     if (!s || !playResult)
         return false;
-    if (restart)
+    if (restart) {
         s->position = 0;
-    s->active = ACTIVE_PLAYING;
+        s->ended = false;
+    }
+    if (!s->ended)  // an ended stream stays at its end
+        s->active = ACTIVE_PLAYING;
     return true;
 }
 bool RecordingAudioLibrary::ChannelStop(DWORD handle) {
@@ -180,20 +222,21 @@ DWORD RecordingAudioLibrary::ChannelIsActive(DWORD handle) {
 QWORD RecordingAudioLibrary::ChannelGetPosition(DWORD handle, DWORD mode) {
     record("ChannelGetPosition(" + num(handle) + "," + num(mode) + ")");
     Stream* s = stream(handle);
-    return s ? s->position : POSITION_ERROR;
+    return s && mode == POS_BYTE ? s->position : POSITION_ERROR;
 }
 bool RecordingAudioLibrary::ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode) {
     record("ChannelSetPosition(" + num(handle) + "," + num(pos) + "," + num(mode) + ")");
     Stream* s = stream(handle);
-    if (!s || pos < 0 || pos > s->length)
+    if (!s || mode != POS_BYTE || pos < 0 || pos > s->length)
         return false;
     s->position = pos;
+    s->ended = false;
     return true;
 }
 QWORD RecordingAudioLibrary::ChannelGetLength(DWORD handle, DWORD mode) {
     record("ChannelGetLength(" + num(handle) + "," + num(mode) + ")");
     Stream* s = stream(handle);
-    return s ? s->length : POSITION_ERROR;
+    return s && mode == POS_BYTE ? s->length : POSITION_ERROR;
 }
 double RecordingAudioLibrary::ChannelBytes2Seconds(DWORD handle, QWORD pos) {
     record("ChannelBytes2Seconds(" + num(handle) + "," + num(pos) + ")");
@@ -229,11 +272,16 @@ bool RecordingAudioLibrary::ChannelSetAttribute(DWORD handle, DWORD attrib, floa
     record("ChannelSetAttribute(" + num(handle) + "," + num(attrib) + "," + num(double(value)) +
            ")");
     Stream* s = stream(handle);
-    if (!s)
+    if (!s || std::isnan(value))
         return false;
-    if (attrib == ATTRIB_VOL)
-        s->volume = value < 0 ? 1.0f : value;
-    return true;
+    if (attrib == ATTRIB_VOL) {
+        // As the real library: a negative volume is refused, above 1 is 1.
+        if (value < 0)
+            return false;
+        s->volume = std::min(value, 1.0f);
+        return true;
+    }
+    return attrib == ATTRIB_FREQ && value == float(s->info.freq);
 }
 bool RecordingAudioLibrary::ChannelGetInfo(DWORD handle, CHANNELINFO* info) {
     record("ChannelGetInfo(" + num(handle) + ")");
@@ -276,19 +324,24 @@ HFX RecordingAudioLibrary::ChannelSetFX(DWORD handle, DWORD type, int priority) 
         return 0;
     HFX fx = nextFx_++;
     fxBands[fx];
+    fxStream[fx] = handle;
     return fx;
 }
 bool RecordingAudioLibrary::ChannelRemoveFX(DWORD handle, HFX fx) {
     record("ChannelRemoveFX(" + num(handle) + "," + num(fx) + ")");
+    auto owner = fxStream.find(fx);
+    if (!stream(handle) || owner == fxStream.end() || owner->second != handle)
+        return false;
+    fxStream.erase(owner);
     return fxBands.erase(fx) != 0;
 }
 bool RecordingAudioLibrary::FXSetParameters(HFX fx, const void* params) {
     auto it = fxBands.find(fx);
-    if (it == fxBands.end() || !params) {
+    const auto* p = static_cast<const BFX_PEAKEQ*>(params);
+    if (it == fxBands.end() || !p || p->lBand < 0 || p->lBand > 9) {
         record("FXSetParameters(" + num(fx) + ")");
         return false;
     }
-    const auto* p = static_cast<const BFX_PEAKEQ*>(params);
     record("FXSetParameters(" + num(fx) + "," + num(p->lBand) + "," + num(double(p->fCenter)) +
            "," + num(double(p->fGain)) + ")");
     it->second[p->lBand] = *p;
@@ -300,10 +353,13 @@ bool RecordingAudioLibrary::FXGetParameters(HFX fx, void* params) {
     if (it == fxBands.end() || !params)
         return false;
     auto* p = static_cast<BFX_PEAKEQ*>(params);
-    auto band = it->second.find(p->lBand);
-    if (band == it->second.end())
+    if (p->lBand < 0 || p->lBand > 9)
         return false;
-    *p = band->second;
+    // A band never set reads as the record's defaults, as in the real library.
+    auto band = it->second.find(p->lBand);
+    const int32_t number = p->lBand;
+    *p = band == it->second.end() ? BFX_PEAKEQ{} : band->second;
+    p->lBand = number;
     return true;
 }
 

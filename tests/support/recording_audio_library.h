@@ -1,7 +1,10 @@
 #pragma once
 // A recording fake of the audio library for the player's logic tests: every
 // call is listed as text ("ChannelPlay(2,0)") and results come from a small
-// scripted model of streams (position, length, volume, activity).
+// scripted model of streams (position, length, volume, activity). It keeps
+// the real library's contract (tests/audio/contract_test.cpp runs the same
+// suite against both): handles, error values, volume bounds, positions, the
+// activity after play and stop, and one end callback at the end.
 
 #include <map>
 #include <set>
@@ -27,6 +30,7 @@ class RecordingAudioLibrary : public AudioLibrary {
         CHANNELINFO info{44100, 2, 0, CTYPE_STREAM_MP3, 16, 0, 0, nullptr};
         SYNCPROC endSync = nullptr;
         void* endSyncUser = nullptr;
+        bool ended = false;  // played to its end: it stays there until moved
     };
 
     // Script.
@@ -54,6 +58,8 @@ class RecordingAudioLibrary : public AudioLibrary {
     void finish(DWORD handle);
     // Calls of one kind only, such as "ChannelSetAttribute".
     std::vector<std::string> callsOf(const std::string& name) const;
+    // The calls that change something, without the ones that only read.
+    std::vector<std::string> changes() const;
 
     DWORD GetVersion() override;
     DWORD FX_GetVersion() override;
@@ -97,6 +103,7 @@ class RecordingAudioLibrary : public AudioLibrary {
     bool FXGetParameters(HFX fx, void* params) override;
 
     std::map<HFX, std::map<int, BFX_PEAKEQ>> fxBands;
+    std::map<HFX, HSTREAM> fxStream;  // the stream each effect is attached to
     DWORD level = 0x40004000;
 
   private:
