@@ -65,7 +65,8 @@ std::optional<int> TavoApplication::Create() {
     }
     skinDir_.Set(*skinFolder);
 
-    playList_ = std::make_unique<playlist::TTavoPlayList>();
+    playList_ = std::make_unique<playlist::TTavoPlayList>(
+        playlist::TTavoPlayList::Context{tracks_, player_, transport_, skinDir_});
     eqForm_ = std::make_unique<equalizer::TEqForm>();
     // Visualization plug-ins load from the player's own folder only.
     const QString visPluginFolder = appDir_.WinampPluginFolders().front();

@@ -32,7 +32,8 @@ struct Windows {
     engine::StreamPlayer player{audio};
     engine::Transport transport{player, tracks};
     QWidget main;
-    playlist::TTavoPlayList playList;
+    skins::SkinDir playListSkin{testing::BundledSkinFolder("TavoClassic")};
+    playlist::TTavoPlayList playList{{tracks, player, transport, playListSkin}};
     equalizer::TEqForm eq;
     skins::SkinDir skinDir{"/skins/Base/"};
 

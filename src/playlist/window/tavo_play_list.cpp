@@ -1,17 +1,275 @@
 #include "playlist/window/tavo_play_list.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScreen>
+#include <QUrl>
+
+#include "engine/stream_player.h"
+#include "engine/transport.h"
+#include "playlist/track_list.h"
+#include "playlist/window/frame_picture.h"
+#include "playlist/window/resize_bounds.h"
+#include "skins/skin_bitmap.h"
+#include "skins/skin_dir.h"
+
 namespace tavo::playlist {
 
-TTavoPlayList::TTavoPlayList(QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint),
-      ScrollBar(std::make_unique<controls::TTavoScrollBar>(this)) {
-    setObjectName(QStringLiteral("TavoPlayList"));
-    setWindowTitle(QStringLiteral("TavoPlayList"));
-    setGeometry(DesignedLeft, DesignedTop, DesignedWidth, DesignedHeight);
+namespace {
+
+constexpr int kScrollBarWidth = 9;
+// The scroll bar stands this far left of the window's right edge.
+constexpr int kScrollBarFromRight = 19;
+constexpr int kDesignedScrollBarLeft = 256;
+constexpr int kDesignedScrollBarHeight = 337;
+constexpr int kDesignedScrollBarMax = 30;
+
+QFont WindowFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    return font;
 }
 
+}  // namespace
+
+TTavoPlayList::TTavoPlayList(Context context, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      context_(context),
+      rows_(context.tracks, context.transport, context.skinDir),
+      drops_(context.tracks) {
+    setObjectName(QStringLiteral("TavoPlayList"));
+    setWindowTitle(QStringLiteral("TavoPlayList"));
+    setFont(WindowFont());
+    setGeometry(DesignedLeft, DesignedTop, DesignedWidth, DesignedHeight);
+
+    PlEditBitmap = skins::LoadSkinBitmap(context_.skinDir, QStringLiteral("pledit.bmp"));
+
+    FramePanel = std::make_unique<controls::TTavoPanel>(this);
+    FramePanel->setObjectName(QStringLiteral("FramePanel"));
+
+    ListBox = std::make_unique<controls::TTavoListBox>(this);
+    ListBox->setObjectName(QStringLiteral("ListBox"));
+    ListBox->setGeometry(ListLeft, ListTop, width() - ListLeft - ListRightInset,
+                         height() - ListTop - ListBottomInset);
+    ListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox->setUniformItemSizes(true);
+    ListBox->setItemDelegate(&rows_);
+    ListBox->setFont(rows_.ListFont());
+    // The list never shows scroll bars of its own; the skinned one scrolls it.
+    ListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBox->setAcceptDrops(true);
+    ListBox->viewport()->setAcceptDrops(true);
+    ListBox->installEventFilter(this);
+    ListBox->viewport()->installEventFilter(this);
+
+    SizeGrip = std::make_unique<controls::TTavoButton>(this);
+    SizeGrip->setObjectName(QStringLiteral("SizeGrip"));
+    SizeGrip->resize(SizeGripSize, SizeGripSize);
+    SizeGrip->setCursor(Qt::SizeFDiagCursor);
+
+    ScrollBar = std::make_unique<controls::TTavoScrollBar>(this);
+    ScrollBar->setObjectName(QStringLiteral("ScrollBar"));
+    ScrollBar->setGeometry(kDesignedScrollBarLeft, ListTop, kScrollBarWidth,
+                           kDesignedScrollBarHeight);
+    ScrollBar->setMax(kDesignedScrollBarMax);
+
+    for (controls::TTavoImage* control :
+         std::initializer_list<controls::TTavoImage*>{FramePanel.get(), SizeGrip.get()}) {
+        connect(control, &controls::TTavoImage::onMouseDown, this,
+                [this, control](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+                    FrameMouseDown(control, x, y);
+                });
+        connect(control, &controls::TTavoImage::onMouseMove, this,
+                [this](Qt::KeyboardModifiers, int x, int y) { FrameMouseMove(x, y); });
+        connect(control, &controls::TTavoImage::onMouseUp, this,
+                [this](Qt::MouseButton, Qt::KeyboardModifiers, int, int) { FrameMouseUp(); });
+    }
+    connect(ScrollBar.get(), &controls::TTavoScrollBar::lineScroll, ListBox.get(),
+            &controls::TTavoListBox::lineScroll, Qt::DirectConnection);
+    connect(ListBox.get(), &QAbstractItemView::doubleClicked, this, &TTavoPlayList::PlaySelected);
+    connect(ListBox.get(), &QListWidget::currentRowChanged, this,
+            [this](int row) { context_.tracks.SetItemIndex(row); });
+    connect(&context_.tracks, &TrackList::linesChanged, this, &TTavoPlayList::SyncLines);
+    connect(&context_.tracks, &TrackList::selectionChanged, this, &TTavoPlayList::SyncSelection);
+    connect(&context_.transport, &engine::Transport::playlistRepaintNeeded, ListBox->viewport(),
+            qOverload<>(&QWidget::update));
+    connect(&drops_, &DropQueue::dropAdded, this,
+            [this] { ScrollBar->setMax(context_.tracks.Count()); });
+
+    SyncLines();
+    LayoutFrame();
+}
+
+TTavoPlayList::~TTavoPlayList() = default;
+
 void TTavoPlayList::LayoutFrame() {
-    update();
+    const int w = width();
+    const int h = height();
+    laidOut_ = size();
+    FramePanel->setGeometry(0, 0, w, h);
+    FramePanel->setPicture(PaintPlaylistFrame(PlEditBitmap, size()));
+    ListBox->setGeometry(ListLeft, ListTop, w - ListLeft - ListRightInset,
+                         h - ListTop - ListBottomInset);
+    ScrollBar->setGeometry(w - kScrollBarFromRight, ListTop, kScrollBarWidth, ListBox->height());
+    SizeGrip->move(w - SizeGripSize, h - SizeGripSize);
+    // A skin application ends here: the rows take the new skin's bitmaps.
+    rows_.ForgetRowBitmaps();
+    ListBox->viewport()->update();
+}
+
+void TTavoPlayList::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Sizes set from outside (the settings) lay the frame out as a resize does.
+    if (size() != laidOut_ && FramePanel)
+        LayoutFrame();
+}
+
+void TTavoPlayList::SyncLines() {
+    const QStringList& lines = context_.tracks.Lines();
+    if (ListBox->count() > lines.size())
+        ListBox->clear();
+    for (qsizetype i = ListBox->count(); i < lines.size(); ++i)
+        ListBox->addItem(lines[i]);
+    SyncSelection();
+}
+
+void TTavoPlayList::SyncSelection() {
+    const int selected = context_.tracks.ItemIndex();
+    if (ListBox->currentRow() != selected)
+        ListBox->setCurrentRow(selected);
+}
+
+void TTavoPlayList::PlaySelected() {
+    const int selected = ListBox->currentRow();
+    TrackList& tracks = context_.tracks;
+    if (selected < 0 || selected >= tracks.Count() || size_t(selected) >= tracks.Tracks.size())
+        return;
+    engine::StreamPlayer& player = context_.player;
+    player.PlayFile(tracks.Tracks[size_t(selected)].FileName, player.CurrentStream);
+    context_.transport.CurrentTrack = selected;
+    ListBox->viewport()->update();
+}
+
+void TTavoPlayList::WMDropFiles(const QMimeData& dropped) {
+    QStringList paths;
+    for (const QUrl& url : dropped.urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    drops_.Enqueue(std::move(paths));
+}
+
+void TTavoPlayList::PlaceWindow(const QRect& proposed) {
+    const QPoint place = snapping_ ? snapping_(proposed) : proposed.topLeft();
+    setGeometry(QRect(place, proposed.size()));
+}
+
+QPoint TTavoPlayList::PointerOnScreen(int x, int y) const {
+    const QWidget* from = pointerSource_ ? pointerSource_ : this;
+    return from->mapToGlobal(QPoint(x, y));
+}
+
+void TTavoPlayList::FrameMouseDown(QObject* sender, int x, int y) {
+    pointerSource_ = qobject_cast<QWidget*>(sender);
+    if (sender == FramePanel.get()) {
+        PlMoving = true;
+        PlGrabX = x;
+        PlGrabY = y;
+        return;
+    }
+    PlSizing = true;
+    const QPoint pointer = PointerOnScreen(x, y);
+    PlLastX = pointer.x();
+    PlLastY = pointer.y();
+    PlSizeRect = geometry();
+    outline_.ShowAt(PlSizeRect);
+}
+
+void TTavoPlayList::FrameMouseMove(int x, int y) {
+    if (!PlMoving && !PlSizing)
+        return;
+    const QPoint pointer = PointerOnScreen(x, y);
+    if (PlMoving)
+        PlaceWindow(QRect(pointer - QPoint(PlGrabX, PlGrabY), size()));
+    if (PlSizing) {
+        const QScreen* on = screen();
+        const QRect screenRect = on ? on->geometry() : QRect(0, 0, 1 << 16, 1 << 16);
+        PlSizeRect =
+            StepResizeOutline(PlSizeRect, pointer.x() - PlLastX, pointer.y() - PlLastY, screenRect);
+        PlLastX = pointer.x();
+        PlLastY = pointer.y();
+        outline_.ShowAt(PlSizeRect);
+    }
+}
+
+void TTavoPlayList::FrameMouseUp() {
+    PlMoving = false;
+    if (PlSizing) {
+        outline_.hide();
+        PlaceWindow(PlSizeRect);
+        LayoutFrame();
+        PlSizing = false;
+    }
+    pointerSource_ = nullptr;
+}
+
+void TTavoPlayList::keyPressEvent(QKeyEvent* event) {
+    if (!commands_) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+        case Qt::Key_MediaNext:
+            commands_->NextTrack();
+            break;
+        case Qt::Key_MediaPrevious:
+            commands_->PreviousTrack();
+            break;
+        case Qt::Key_VolumeUp:
+            commands_->VolumeStep(+1);
+            break;
+        case Qt::Key_VolumeDown:
+            commands_->VolumeStep(-1);
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+bool TTavoPlayList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ListBox.get() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // Enter plays the selected line and still gets the list's own handling.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            PlaySelected();
+        return false;
+    }
+    if (watched != ListBox->viewport())
+        return false;
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (drag->mimeData() && drag->mimeData()->hasUrls())
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (drop->mimeData() && drop->mimeData()->hasUrls()) {
+                WMDropFiles(*drop->mimeData());
+                drop->acceptProposedAction();
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
 }
 
 }  // namespace tavo::playlist

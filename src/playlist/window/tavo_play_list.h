@@ -1,33 +1,150 @@
 #pragma once
-// The playlist window: a borderless, resizable window, first of the six the
-// application creates. Its list and frame drawing come with the playlist
-// window's own work; for now it is the bare window at its designed size with
-// the frame bitmap and the scroll bar that a skin paints.
+// The playlist window "TavoPlayList": a borderless, resizable window, first of
+// the six the application creates. It shows the track list as owner-drawn
+// rows of two lines in a frame cut from the skin's "pledit.bmp", plays a line
+// on double-click or Enter, scrolls with the skinned scroll bar, moves by its
+// frame, resizes by the grip in its lower right corner (never below 276 x 151)
+// and adds the files and shortcuts dropped on the list.
+//
+// The main window loads the scroll bar's pictures, applies skins (a new
+// PlEditBitmap, then LayoutFrame) and sets the commands that the media keys
+// reach and the snapping that every placement passes through.
 
 #include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
+#include "controls/tavo_button.h"
+#include "controls/tavo_list_box.h"
+#include "controls/tavo_panel.h"
 #include "controls/tavo_scroll_bar.h"
+#include "playlist/window/drop_queue.h"
+#include "playlist/window/play_list_commands.h"
+#include "playlist/window/resize_outline.h"
+#include "playlist/window/track_row_delegate.h"
+
+class QMimeData;
+
+namespace tavo::engine {
+class StreamPlayer;
+class Transport;
+}  // namespace tavo::engine
+namespace tavo::skins {
+class SkinDir;
+}
 
 namespace tavo::playlist {
 
+class TrackList;
+
 class TTavoPlayList : public QWidget {
     Q_OBJECT
+
   public:
+    // What the window works with; all of it outlives the window.
+    struct Context {
+        TrackList& tracks;
+        engine::StreamPlayer& player;
+        engine::Transport& transport;
+        const skins::SkinDir& skinDir;
+    };
+
     static constexpr int DesignedLeft = 737;
     static constexpr int DesignedTop = 235;
     static constexpr int DesignedWidth = 275;
     static constexpr int DesignedHeight = 442;
+    // The list is inset by these from the window's edges.
+    static constexpr int ListLeft = 25;
+    static constexpr int ListTop = 20;
+    static constexpr int ListRightInset = 25;
+    static constexpr int ListBottomInset = 38;
+    static constexpr int SizeGripSize = 15;
 
-    explicit TTavoPlayList(QWidget* parent = nullptr);
+    // Takes the proposed window rectangle (screen coordinates) and returns
+    // the top left corner the window goes to.
+    using Snapping = std::function<QPoint(const QRect& proposed)>;
 
+    // Loads SkinDir + "pledit.bmp"; throws skins::SkinBitmapError when it
+    // cannot, which ends the start-up.
+    explicit TTavoPlayList(Context context, QWidget* parent = nullptr);
+    ~TTavoPlayList() override;
+
+  private:
+    // Declared before the controls that use them, so they outlive them.
+    Context context_;
+    TrackRowDelegate rows_;
+    DropQueue drops_;
+
+  public:
     // The whole "pledit.bmp" of the current skin.
     QImage PlEditBitmap;
-    // Redraws the frame from PlEditBitmap at the current size.
-    void LayoutFrame();
-    // The skinned scroll bar; its pictures come from the skin.
+
+    // The controls, bottom to top: the frame picture (dragging it moves the
+    // window), the list, the invisible resize grip and the scroll bar.
+    std::unique_ptr<controls::TTavoPanel> FramePanel;
     std::unique_ptr<controls::TTavoScrollBar> ScrollBar;
+    std::unique_ptr<controls::TTavoListBox> ListBox;
+    std::unique_ptr<controls::TTavoButton> SizeGrip;
+
+    // Redraws the frame from PlEditBitmap at the window's size and places
+    // the controls; the rows read the skin's row bitmaps again.
+    void LayoutFrame();
+
+    // Plays the selected line, if any, and marks it as the playing one.
+    void PlaySelected();
+    // Queues the local files among the dropped URLs (folders, missing and
+    // unopenable files are skipped); ScrollBar.Max becomes the number of
+    // lines once they have been added.
+    void WMDropFiles(const QMimeData& dropped);
+    bool DropInProgress() const { return drops_.Busy(); }
+    DropQueue& Drops() { return drops_; }
+
+    QString FitText(const QString& text, int maxWidth) const {
+        return rows_.FitText(text, maxWidth);
+    }
+    // Paints line `index` as the list does.
+    void DrawTrackItem(QPainter& canvas, int index, const QRect& row, bool selected) const {
+        rows_.DrawTrackItem(canvas, index, row, selected);
+    }
+
+    void SetCommands(PlayListCommands* commands) { commands_ = commands; }
+    void SetSnapping(Snapping snapping) { snapping_ = std::move(snapping); }
+    // Moves and sizes the window to `proposed` (screen coordinates) after
+    // the snapping has adjusted its place.
+    void PlaceWindow(const QRect& proposed);
+
+    // Mouse handlers of FramePanel and SizeGrip; x, y in the sender's pixels.
+    void FrameMouseDown(QObject* sender, int x, int y);
+    void FrameMouseMove(int x, int y);
+    void FrameMouseUp();
+
+    // The move and resize in progress.
+    bool PlMoving = false;
+    int PlGrabX = 0;
+    int PlGrabY = 0;
+    bool PlSizing = false;
+    QRect PlSizeRect;  // screen coordinates
+    int PlLastX = 0;
+    int PlLastY = 0;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void SyncLines();
+    void SyncSelection();
+    QPoint PointerOnScreen(int x, int y) const;
+
+    PlayListCommands* commands_ = nullptr;
+    Snapping snapping_;
+    ResizeOutline outline_;
+    QWidget* pointerSource_ = nullptr;  // the control of the press in progress
+    QSize laidOut_;
 };
 
 }  // namespace tavo::playlist
