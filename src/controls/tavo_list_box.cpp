@@ -15,6 +15,11 @@ TTavoListBox::TTavoListBox(QWidget* parent) : QListWidget(parent) {
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
 }
 
+void TTavoListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    QListWidget::mouseDoubleClickEvent(event);
+    emit onDblClick();
+}
+
 void TTavoListBox::lineScroll(LineScroll direction, int count) {
     const auto action = direction == LineScroll::Down ? QAbstractSlider::SliderSingleStepAdd
                                                       : QAbstractSlider::SliderSingleStepSub;

@@ -317,6 +317,25 @@ TEST(TTavoListBox, LineScrollMovesOneLinePerRequestedLine) {
     EXPECT_EQ(list.verticalScrollBar()->value(), 1);
 }
 
+TEST(TTavoListBox, DoubleClickSelectsTheLineThenRaisesOnDblClick) {
+    TTavoListBox list;
+    list.resize(80, 100);
+    for (int i = 0; i < 3; ++i)
+        list.addItem(QString::number(i));
+    list.show();
+    QApplication::processEvents();
+    int selectedAtDblClick = -2;
+    QObject::connect(&list, &TTavoListBox::onDblClick,
+                     [&] { selectedAtDblClick = list.currentRow(); });
+    const QPoint second = list.visualItemRect(list.item(1)).center();
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(selectedAtDblClick, 1);
+    // Below the last line the event comes too; the selection stays.
+    selectedAtDblClick = -2;
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, QPoint(10, 95));
+    EXPECT_EQ(selectedAtDblClick, 1);
+}
+
 TEST(TTavoTimer, RunsEveryTwentyMillisecondsFromCreation) {
     TTavoTimer timer;
     EXPECT_TRUE(timer.isActive());

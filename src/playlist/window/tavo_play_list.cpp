@@ -89,7 +89,7 @@ TTavoPlayList::TTavoPlayList(Context context, QWidget* parent)
     }
     connect(ScrollBar.get(), &controls::TTavoScrollBar::lineScroll, ListBox.get(),
             &controls::TTavoListBox::lineScroll, Qt::DirectConnection);
-    connect(ListBox.get(), &QAbstractItemView::doubleClicked, this, &TTavoPlayList::PlaySelected);
+    connect(ListBox.get(), &controls::TTavoListBox::onDblClick, this, &TTavoPlayList::PlaySelected);
     connect(ListBox.get(), &QListWidget::currentRowChanged, this,
             [this](int row) { context_.tracks.SetItemIndex(row); });
     connect(&context_.tracks, &TrackList::linesChanged, this, &TTavoPlayList::SyncLines);

@@ -1,0 +1,50 @@
+#pragma once
+// The playlist window as the player builds it: the real audio library (on its
+// no-sound device), a track list, the stream player and transport, a bundled
+// skin from the build tree, and the scroll bar pictures the main window loads.
+
+#include <QImage>
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "audio/audio_library.h"
+#include "engine/stream_player.h"
+#include "engine/transport.h"
+#include "playlist/track_list.h"
+#include "playlist/window/tavo_play_list.h"
+#include "skins/skin_dir.h"
+
+namespace tavo::playlist::testing {
+
+// The real audio library shared by the tests of one run.
+audio::AudioLibrary& SharedAudio();
+
+// SkinDir of a bundled skin ("TavoClassic", "TavoAmber") in the build tree.
+QString BundledSkin(const char* skin);
+QImage LoadBundled(const char* skin, const char* file);
+
+// A real audio file made by ffmpeg once per run; `name` picks the format.
+// MP3 files carry the ID3v1 tag artist "Band", title "Song".
+QString MakeAudioFile(const std::string& name);
+
+struct PlayListFixture {
+    explicit PlayListFixture(const char* skin = "TavoClassic");
+
+    // Adds `count` real files as the add command does.
+    void AddFiles(int count);
+    // The window (shown) as it is drawn now.
+    QImage Render();
+    // Line `index` of the list as it is drawn now, in list coordinates.
+    QImage RenderRow(int index);
+    // Lets the event loop run until the drops queued so far are added.
+    bool FinishDrops();
+
+    skins::SkinDir skinDir;
+    TrackList tracks;
+    engine::StreamPlayer player;
+    engine::Transport transport;
+    std::unique_ptr<TTavoPlayList> window;
+};
+
+}  // namespace tavo::playlist::testing
