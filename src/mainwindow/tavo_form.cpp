@@ -34,9 +34,11 @@ TTavoForm::TTavoForm(Context context, QWidget* parent)
     context_.host.LoadConfig(*this);
     // The places the settings gave pass through the snapping like any other.
     MoveWindow(pos());
+    context_.playList.PlaceWindow(context_.playList.geometry());
 
     const skins::SkinDir& skin = context_.skinDir;
     playlist::TTavoPlayList& playList = context_.playList;
+    playList.SetCommands(this);
     playList.ScrollBar->setBackground(
         skins::LoadSkinBitmap(skin, QStringLiteral("scrollbar1.bmp")));
     playList.ScrollBar->setSeek(skins::LoadSkinBitmap(skin, QStringLiteral("scrollbar2.bmp")));

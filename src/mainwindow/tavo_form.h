@@ -28,6 +28,7 @@
 #include "controls/volume_bar.h"
 #include "mainwindow/main_window_host.h"
 #include "mainwindow/status_display.h"
+#include "playlist/window/play_list_commands.h"
 #include "skins/skin_color.h"
 #include "skins/skin_list.h"
 
@@ -58,7 +59,7 @@ namespace tavo::mainwindow {
 
 class TNewMenuItem;
 
-class TTavoForm : public QWidget {
+class TTavoForm : public QWidget, public playlist::PlayListCommands {
     Q_OBJECT
   public:
     static constexpr int DesignedLeft = 734;
@@ -121,9 +122,9 @@ class TTavoForm : public QWidget {
     void AddFiles(const QStringList& files);
 
     // What the playlist window's media keys reach.
-    void NextTrack();
-    void PreviousTrack();
-    void VolumeStep(int delta);
+    void NextTrack() override;
+    void PreviousTrack() override;
+    void VolumeStep(int delta) override;
 
     // Moves the window to `place` after the snapping to the work area and to
     // the playlist window's edges.

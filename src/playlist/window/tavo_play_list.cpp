@@ -9,6 +9,7 @@
 
 #include "engine/stream_player.h"
 #include "engine/transport.h"
+#include "platform/window_snap.h"
 #include "playlist/track_list.h"
 #include "playlist/window/frame_picture.h"
 #include "playlist/window/resize_bounds.h"
@@ -163,7 +164,8 @@ void TTavoPlayList::WMDropFiles(const QMimeData& dropped) {
 }
 
 void TTavoPlayList::PlaceWindow(const QRect& proposed) {
-    const QPoint place = snapping_ ? snapping_(proposed) : proposed.topLeft();
+    const QPoint place =
+        platform::SnapPlayList(proposed.topLeft(), proposed.size(), platform::WorkArea());
     setGeometry(QRect(place, proposed.size()));
 }
 

@@ -8,13 +8,13 @@
 //
 // The main window loads the scroll bar's pictures, applies skins (a new
 // PlEditBitmap, then LayoutFrame) and sets the commands that the media keys
-// reach and the snapping that every placement passes through.
+// reach. Every placement of the window passes through PlaceWindow, which
+// snaps it to the work area's edges.
 
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 #include "controls/tavo_button.h"
@@ -63,10 +63,6 @@ class TTavoPlayList : public QWidget {
     static constexpr int ListBottomInset = 38;
     static constexpr int SizeGripSize = 15;
 
-    // Takes the proposed window rectangle (screen coordinates) and returns
-    // the top left corner the window goes to.
-    using Snapping = std::function<QPoint(const QRect& proposed)>;
-
     // Loads SkinDir + "pledit.bmp"; throws skins::SkinBitmapError when it
     // cannot, which ends the start-up.
     explicit TTavoPlayList(Context context, QWidget* parent = nullptr);
@@ -111,9 +107,8 @@ class TTavoPlayList : public QWidget {
     }
 
     void SetCommands(PlayListCommands* commands) { commands_ = commands; }
-    void SetSnapping(Snapping snapping) { snapping_ = std::move(snapping); }
     // Moves and sizes the window to `proposed` (screen coordinates) after
-    // the snapping has adjusted its place.
+    // the snapping to the work area's edges has adjusted its place.
     void PlaceWindow(const QRect& proposed);
 
     // Mouse handlers of FramePanel and SizeGrip; x, y in the sender's pixels.
@@ -141,7 +136,6 @@ class TTavoPlayList : public QWidget {
     QPoint PointerOnScreen(int x, int y) const;
 
     PlayListCommands* commands_ = nullptr;
-    Snapping snapping_;
     ResizeOutline outline_;
     QWidget* pointerSource_ = nullptr;  // the control of the press in progress
     QSize laidOut_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTest>
 #include <climits>
 
@@ -159,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 class WindowMouse : public ::testing::Test {
   protected:
     void SetUp() override {
-        f.window->setGeometry(10, 20, 275, 300);
+        f.window->setGeometry(50, 60, 275, 300);
         f.Render();
     }
     QWidget* Outline() const {
@@ -171,25 +172,20 @@ class WindowMouse : public ::testing::Test {
     PlayListFixture f;
 };
 
-TEST_F(WindowMouse, DraggingTheFrameMovesTheWindowThroughTheSnapping) {
+TEST_F(WindowMouse, DraggingTheFrameMovesTheWindowAndSnapsItToTheWorkArea) {
     controls::TTavoPanel* frame = f.window->FramePanel.get();
+    const QRect work = f.window->screen()->availableGeometry();
     QTest::mousePress(frame, Qt::LeftButton, {}, QPoint(100, 5));
     EXPECT_TRUE(f.window->PlMoving);
     QTest::mouseMove(frame, QPoint(150, 45));
-    EXPECT_EQ(f.window->pos(), QPoint(60, 60));
-    std::vector<QRect> proposed;
-    f.window->SetSnapping([&](const QRect& r) {
-        proposed.push_back(r);
-        return QPoint(0, r.y());
-    });
-    QTest::mouseMove(frame, QPoint(110, 15));
-    ASSERT_EQ(proposed.size(), 1u);
-    EXPECT_EQ(proposed[0], QRect(70, 70, 275, 300));
-    EXPECT_EQ(f.window->pos(), QPoint(0, 70));
-    QTest::mouseRelease(frame, Qt::LeftButton, {}, QPoint(110, 15));
+    EXPECT_EQ(f.window->pos(), QPoint(100, 100));
+    // 10 pixels from the work area's left edge snaps onto it.
+    QTest::mouseMove(frame, QPoint(work.left() + 10 + 100 - 100, 5));
+    EXPECT_EQ(f.window->pos(), QPoint(work.left(), 100));
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, QPoint(0, 5));
     EXPECT_FALSE(f.window->PlMoving);
-    QTest::mouseMove(frame, QPoint(10, 10));
-    EXPECT_EQ(f.window->pos(), QPoint(0, 70));
+    QTest::mouseMove(frame, QPoint(50, 50));
+    EXPECT_EQ(f.window->pos(), QPoint(work.left(), 100));
 }
 
 TEST_F(WindowMouse, GripShowsTheOutlineAndTheWindowTakesItAtTheRelease) {
@@ -198,12 +194,12 @@ TEST_F(WindowMouse, GripShowsTheOutlineAndTheWindowTakesItAtTheRelease) {
     EXPECT_TRUE(f.window->PlSizing);
     QTest::mouseMove(grip, QPoint(30, 45));
     QTest::mouseMove(grip, QPoint(-70, 55));  // narrower than 276: only the height follows
-    EXPECT_EQ(f.window->PlSizeRect, QRect(10, 20, 300, 350));
+    EXPECT_EQ(f.window->PlSizeRect, QRect(50, 60, 300, 350));
     EXPECT_EQ(f.window->size(), QSize(275, 300));  // unchanged until the release
     QWidget* outline = Outline();
     ASSERT_NE(outline, nullptr);
     EXPECT_TRUE(outline->isVisible());
-    EXPECT_EQ(outline->geometry(), QRect(10, 20, 300, 350));
+    EXPECT_EQ(outline->geometry(), QRect(50, 60, 300, 350));
     EXPECT_TRUE(outline->windowFlags().testFlag(Qt::WindowTransparentForInput));
     EXPECT_TRUE(outline->mask().contains(QPoint(0, 100)));
     EXPECT_FALSE(outline->mask().contains(QPoint(100, 100)));
@@ -211,7 +207,7 @@ TEST_F(WindowMouse, GripShowsTheOutlineAndTheWindowTakesItAtTheRelease) {
     QTest::mouseRelease(grip, Qt::LeftButton, {}, QPoint(-70, 55));
     EXPECT_FALSE(f.window->PlSizing);
     EXPECT_FALSE(outline->isVisible());
-    EXPECT_EQ(f.window->geometry(), QRect(10, 20, 300, 350));
+    EXPECT_EQ(f.window->geometry(), QRect(50, 60, 300, 350));
     EXPECT_EQ(f.window->ListBox->geometry(), QRect(25, 20, 250, 292));
     EXPECT_EQ(f.window->ScrollBar->geometry(), QRect(281, 20, 9, 292));
     EXPECT_EQ(f.window->SizeGrip->pos(), QPoint(285, 335));
@@ -219,7 +215,7 @@ TEST_F(WindowMouse, GripShowsTheOutlineAndTheWindowTakesItAtTheRelease) {
 }
 
 TEST_F(WindowMouse, GripDraggedLeftStopsAtTheMinimum) {
-    f.window->setGeometry(10, 20, 300, 300);
+    f.window->setGeometry(50, 60, 300, 300);
     controls::TTavoButton* grip = f.window->SizeGrip.get();
     QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(5, 5));
     for (int x = 5; x >= -40; x -= 5)
