@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "controls/format_play_time.h"
+#include "platform/play_time.h"
 
 namespace tavo::controls {
 
@@ -51,7 +51,7 @@ void TPosBar::moved(QPoint at) {
     const double seconds =
         library_.ChannelBytes2Seconds(currentStream_(), qint64(thumbOffset_) * bytesPerPixel_);
     // Whole seconds, halves away from zero, as a "000" number format rounds.
-    state_.SeekTimeText = FormatPlayTime(int(std::round(seconds)));
+    state_.SeekTimeText = platform::FormatDuration(int64_t(std::round(seconds)));
 }
 
 void TPosBar::released() {

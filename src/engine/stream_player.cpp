@@ -1,30 +1,19 @@
 #include "engine/stream_player.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <cmath>
 
 #include "engine/track_end_event.h"
+#include "playlist/stream_opener.h"
 
 namespace tavo::engine {
 
 namespace {
 
-enum class Opener { General, Wma, Mp4 };
-
-// The extension is the name's text from its last dot on. It compares without
-// regard to ASCII letter case, so "SONG.WMA" goes to the WMA opener.
-Opener ChooseOpener(const QString& fileName) {
-    const QString name = QFileInfo(fileName).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString ext = dot < 0 ? QString() : name.mid(dot);
-    if (ext.compare(QLatin1String(".wma"), Qt::CaseInsensitive) == 0)
-        return Opener::Wma;
-    if (ext.compare(QLatin1String(".mp4"), Qt::CaseInsensitive) == 0)
-        return Opener::Mp4;
-    return Opener::General;
-}
+using playlist::Opener;
+using playlist::OpenerFor;
+using playlist::OpenFor;
 
 void Enable(QTimer* timer) {
     if (!timer->isActive())
@@ -58,7 +47,7 @@ void StreamPlayer::CreateFadeTimers() {
 bool StreamPlayer::PlayFile(const QString& fileName, HSTREAM& stream) {
     if (!QFileInfo(fileName).isFile())
         return false;
-    const Opener opener = ChooseOpener(fileName);
+    const Opener opener = OpenerFor(fileName, OpenFor::Playing);
 
     if (stream != 0) {
         if (FadeStream != 0) {
@@ -87,18 +76,7 @@ bool StreamPlayer::PlayFile(const QString& fileName, HSTREAM& stream) {
     }
 
     stream = 0;
-    const std::string path = QFile::encodeName(fileName).toStdString();
-    switch (opener) {
-        case Opener::Wma:
-            stream = audio_.WMA_StreamCreateFile(false, path, 0, 0, FloatStreamFlag);
-            break;
-        case Opener::Mp4:
-            stream = audio_.MP4_StreamCreateFile(false, path, 0, 0, FloatStreamFlag);
-            break;
-        case Opener::General:
-            stream = audio_.StreamCreateFile(false, path, 0, 0, FloatStreamFlag);
-            break;
-    }
+    stream = playlist::CreateStream(audio_, opener, fileName, FloatStreamFlag);
 
     // A negative volume is refused: the fading stream keeps its level for
     // every opener. (Setting 0 here for .wma and .mp4 silenced the fade

@@ -9,6 +9,7 @@
 #include "controls/tavo_panel.h"
 #include "engine/stream_player.h"
 #include "engine/transport.h"
+#include "platform/play_time.h"
 #include "playlist/track_list.h"
 
 namespace tavo::mainwindow {
@@ -56,7 +57,7 @@ QString StatusDisplay::TimeText() const {
     const float seconds =
         float(audio.ChannelBytes2Seconds(stream, ShowTimeLeft ? remaining : position));
     // Halves away from zero.
-    return playlist::FormatDuration(std::lround(seconds));
+    return platform::FormatDuration(std::lround(seconds));
 }
 
 void StatusDisplay::Tick() {

@@ -51,21 +51,15 @@ QByteArray EncodeCp1251(const QString& text) {
     return out;
 }
 
-QString DecodeUtf8OrCp1251(const QByteArray& bytes) {
-    bool ascii = true;
+bool ReadsAsUtf8(const QByteArray& bytes) {
     for (char c : bytes) {
         if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString decoded = utf8.decode(bytes);
+            return !utf8.hasError();
         }
     }
-    if (ascii)
-        return QString::fromLatin1(bytes);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return DecodeCp1251(bytes);
+    return true;
 }
 
 }  // namespace tavo::platform

@@ -11,8 +11,7 @@ namespace tavo::platform {
 QString DecodeCp1251(const QByteArray& bytes);
 // Encodes to Windows-1251; characters it lacks become '?'.
 QByteArray EncodeCp1251(const QString& text);
-// Reads UTF-8 when the bytes are valid UTF-8 with non-ASCII content,
-// Windows-1251 otherwise.
-QString DecodeUtf8OrCp1251(const QByteArray& bytes);
+// Whether the bytes are valid UTF-8 (plain ASCII is).
+bool ReadsAsUtf8(const QByteArray& bytes);
 
 }  // namespace tavo::platform

@@ -1,39 +1,24 @@
 #include "platform/ini_file.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cstdint>
 #include <utility>
 
+#include "platform/ascii_text.h"
+#include "platform/code_page.h"
 #include "platform/ini_write_error.h"
+#include "platform/regular_file.h"
 
 namespace tavo::platform {
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-QByteArray Trimmed(const QByteArray& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && IsBlank(text[begin])) {
-        ++begin;
-    }
-    while (end > begin && IsBlank(text[end - 1])) {
-        --end;
-    }
-    return text.mid(begin, end - begin);
-}
-
-bool SameName(const QByteArray& a, const QByteArray& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 
 // The name of a "[Section]" line, or nullopt for other lines. A header that
 // lacks its closing bracket names everything after the opening one.
-std::optional<QByteArray> SectionName(const QByteArray& line) {
-    const QByteArray text = Trimmed(line);
+std::optional<QByteArrayView> SectionName(QByteArrayView line) {
+    const QByteArrayView text = TrimBlanks(line);
     if (!text.startsWith('[')) {
         return std::nullopt;
     }
@@ -41,16 +26,16 @@ std::optional<QByteArray> SectionName(const QByteArray& line) {
     if (close < 0) {
         close = text.size();
     }
-    return Trimmed(text.mid(1, close - 1));
+    return TrimBlanks(text.sliced(1, close - 1));
 }
 
-struct KeyValue {
-    QByteArray key;
-    int valueStart;
+struct KeyLine {
+    QByteArrayView key;
+    qsizetype valueStart;  // offset of the value's first byte in the line
 };
 
-std::optional<KeyValue> ParseKeyLine(const QByteArray& line) {
-    const QByteArray text = Trimmed(line);
+std::optional<KeyLine> ParseKeyLine(QByteArrayView line) {
+    const QByteArrayView text = TrimBlanks(line);
     if (text.isEmpty() || text.startsWith(';') || text.startsWith('#') || text.startsWith('[')) {
         return std::nullopt;
     }
@@ -58,22 +43,22 @@ std::optional<KeyValue> ParseKeyLine(const QByteArray& line) {
     if (eq < 0) {
         return std::nullopt;
     }
-    QByteArray key = Trimmed(line.left(eq));
+    const QByteArrayView key = TrimBlanks(line.first(eq));
     if (key.isEmpty()) {
         return std::nullopt;
     }
     qsizetype valueStart = eq + 1;
-    while (valueStart < line.size() && IsBlank(line[valueStart])) {
+    while (valueStart < line.size() && (line[valueStart] == ' ' || line[valueStart] == '\t')) {
         ++valueStart;
     }
-    return KeyValue{std::move(key), int(valueStart)};
+    return KeyLine{key, valueStart};
 }
 
 bool HasLineBreak(const QByteArray& text) {
     return text.contains('\n') || text.contains('\r');
 }
 
-std::optional<int> ParseDigits(const QByteArray& digits, int base, bool negative) {
+std::optional<int> ParseDigits(QByteArrayView digits, int base, bool negative) {
     if (digits.isEmpty()) {
         return std::nullopt;
     }
@@ -98,7 +83,7 @@ std::optional<int> ParseDigits(const QByteArray& digits, int base, bool negative
         // Hexadecimal texts name the 32 bits themselves: $FFFFFFFF is -1.
         const auto bits = static_cast<uint32_t>(value);
         const auto result = static_cast<int32_t>(bits);
-        return negative ? -result : result;
+        return negative ? int32_t(0u - bits) : result;
     }
     if (negative) {
         value = -value;
@@ -111,86 +96,123 @@ std::optional<int> ParseDigits(const QByteArray& digits, int base, bool negative
 
 }  // namespace
 
-std::optional<int> ParseIniInteger(const QByteArray& text) {
-    QByteArray body = Trimmed(text);
+std::optional<int> ParseIniInteger(QByteArrayView text) {
+    QByteArrayView body = TrimBlanks(text);
     bool negative = false;
     if (body.startsWith('-') || body.startsWith('+')) {
         negative = body.startsWith('-');
-        body.remove(0, 1);
+        body = body.sliced(1);
     }
     if (body.startsWith('$')) {
-        return ParseDigits(body.mid(1), 16, negative);
+        return ParseDigits(body.sliced(1), 16, negative);
     }
     if (body.size() > 2 && body[0] == '0' && (body[1] == 'x' || body[1] == 'X')) {
-        return ParseDigits(body.mid(2), 16, negative);
+        return ParseDigits(body.sliced(2), 16, negative);
     }
     return ParseDigits(body, 10, negative);
 }
 
-namespace {
-constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
-}  // namespace
+std::optional<int> ParseIniInteger(QStringView text) {
+    // Characters outside Latin-1 become '?', which no integer holds.
+    return ParseIniInteger(QByteArrayView(text.toLatin1()));
+}
 
-IniFile::IniFile(QString fileName) : fileName_(std::move(fileName)) {
-    QFile file(fileName_);
-    if (!file.open(QIODevice::ReadOnly)) {
+IniFile::IniFile(QString fileName, Text text) : fileName_(std::move(fileName)) {
+    std::optional<QByteArray> read = ReadRegularFile(fileName_);
+    if (!read) {
         return;
     }
-    QByteArray data = file.readAll();
+    QByteArray& data = *read;
     // A byte-order mark (as some editors write) is not part of the first line.
     if (data.startsWith(kUtf8Bom)) {
         bom_ = true;
         data.remove(0, 3);
     }
+    windows1251_ = text == Text::Utf8OrWindows1251 && !ReadsAsUtf8(data);
     const qsizetype firstNewline = data.indexOf('\n');
     if (firstNewline > 0 && data[firstNewline - 1] == '\r') {
         newline_ = "\r\n";
     }
-    for (QByteArray line : data.split('\n')) {
-        if (line.endsWith('\r')) {
-            line.chop(1);
+    qsizetype start = 0;
+    while (start < data.size()) {
+        qsizetype end = data.indexOf('\n', start);
+        if (end < 0) {
+            end = data.size();
         }
-        lines_.push_back(std::move(line));
+        qsizetype length = end - start;
+        if (length > 0 && data[end - 1] == '\r') {
+            --length;
+        }
+        lines_.push_back(data.sliced(start, length));
+        start = end + 1;
     }
-    if (data.endsWith('\n') || data.isEmpty()) {
-        lines_.pop_back();
-    }
+    Index();
 }
 
-std::optional<int> IniFile::FindSection(const QByteArray& section) const {
+void IniFile::Index() {
+    sections_.clear();
+    sectionIndex_.clear();
+    Section* current = nullptr;
     for (int i = 0; i < int(lines_.size()); ++i) {
-        const auto name = SectionName(lines_[i]);
-        if (name && SameName(*name, section)) {
-            return i;
+        const QByteArrayView line = lines_[i];
+        if (const auto name = SectionName(line)) {
+            const QByteArray lowered = AsciiLowered(*name);
+            current = nullptr;
+            if (!sectionIndex_.contains(lowered)) {
+                sectionIndex_.insert(lowered, int(sections_.size()));
+                current = &sections_.emplace_back();
+                current->header = i;
+                current->insertAt = i + 1;
+            }
+            continue;
+        }
+        if (current == nullptr) {
+            continue;
+        }
+        if (!TrimBlanks(line).isEmpty()) {
+            current->insertAt = i + 1;
+        }
+        if (const auto parsed = ParseKeyLine(line)) {
+            const QByteArray lowered = AsciiLowered(parsed->key);
+            if (!current->keys.contains(lowered)) {
+                current->keys.insert(lowered, i);
+            }
         }
     }
-    return std::nullopt;
 }
 
-std::optional<IniFile::KeyLine> IniFile::FindKey(const QByteArray& section,
-                                                 const QByteArray& key) const {
-    const auto header = FindSection(section);
-    if (!header) {
+const IniFile::Section* IniFile::FindSection(const QByteArray& name) const {
+    const auto found = sectionIndex_.constFind(AsciiLowered(name));
+    return found == sectionIndex_.cend() ? nullptr : &sections_[*found];
+}
+
+std::optional<int> IniFile::FindKey(const QByteArray& section, const QByteArray& key) const {
+    const Section* found = FindSection(section);
+    if (found == nullptr) {
         return std::nullopt;
     }
-    for (int i = *header + 1; i < int(lines_.size()); ++i) {
-        if (SectionName(lines_[i])) {
-            break;
-        }
-        const auto parsed = ParseKeyLine(lines_[i]);
-        if (parsed && SameName(parsed->key, key)) {
-            return KeyLine{i, parsed->valueStart};
-        }
+    const auto line = found->keys.constFind(AsciiLowered(key));
+    if (line == found->keys.cend()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return *line;
+}
+
+QByteArray IniFile::Encode(const QString& text) const {
+    return windows1251_ ? EncodeCp1251(text) : text.toUtf8();
+}
+
+QString IniFile::Decode(const QByteArray& bytes) const {
+    return windows1251_ ? DecodeCp1251(bytes) : QString::fromUtf8(bytes);
 }
 
 std::optional<QByteArray> IniFile::RawValue(const QString& section, const QString& key) const {
-    const auto found = FindKey(section.toUtf8(), key.toUtf8());
-    if (!found) {
+    const auto line = FindKey(Encode(section), Encode(key));
+    if (!line) {
         return std::nullopt;
     }
-    return Trimmed(lines_[found->line].mid(found->valueStart));
+    const QByteArrayView text = lines_[*line];
+    return TrimBlanks(text.sliced(ParseKeyLine(text)->valueStart)).toByteArray();
 }
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& def) const {
@@ -198,7 +220,7 @@ QString IniFile::ReadString(const QString& section, const QString& key, const QS
     if (!raw) {
         return def;
     }
-    QString value = QString::fromUtf8(*raw);
+    QString value = Decode(*raw);
     if (value.size() > kMaxValueLength) {
         int cut = kMaxValueLength;
         if (value[cut - 1].isHighSurrogate()) {
@@ -214,7 +236,7 @@ int IniFile::ReadInteger(const QString& section, const QString& key, int def) co
     if (!raw) {
         return def;
     }
-    return ParseIniInteger(*raw).value_or(def);
+    return ParseIniInteger(QByteArrayView(*raw)).value_or(def);
 }
 
 bool IniFile::ReadBool(const QString& section, const QString& key, bool def) const {
@@ -222,28 +244,21 @@ bool IniFile::ReadBool(const QString& section, const QString& key, bool def) con
 }
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    const QByteArray sectionName = section.toUtf8();
-    const QByteArray keyName = key.toUtf8();
-    const QByteArray text = value.toUtf8();
+    const QByteArray sectionName = Encode(section);
+    const QByteArray keyName = Encode(key);
+    const QByteArray text = Encode(value);
     if (HasLineBreak(sectionName) || HasLineBreak(keyName) || HasLineBreak(text) ||
         keyName.contains('=')) {
         throw IniWriteError(fileName_);
     }
     const std::vector<QByteArray> before = lines_;
-    if (const auto found = FindKey(sectionName, keyName)) {
-        QByteArray& line = lines_[found->line];
-        line = line.left(found->valueStart) + text;
-    } else if (const auto header = FindSection(sectionName)) {
-        // After the section's last non-blank line.
-        int insertAt = *header + 1;
-        for (int i = *header + 1; i < int(lines_.size()) && !SectionName(lines_[i]); ++i) {
-            if (!Trimmed(lines_[i]).isEmpty()) {
-                insertAt = i + 1;
-            }
-        }
-        lines_.insert(lines_.begin() + insertAt, keyName + '=' + text);
+    if (const auto line = FindKey(sectionName, keyName)) {
+        QByteArray& found = lines_[*line];
+        found = found.left(ParseKeyLine(found)->valueStart) + text;
+    } else if (const Section* header = FindSection(sectionName)) {
+        lines_.insert(lines_.begin() + header->insertAt, keyName + '=' + text);
     } else {
-        if (!lines_.empty() && !Trimmed(lines_.back()).isEmpty()) {
+        if (!lines_.empty() && !TrimBlanks(lines_.back()).isEmpty()) {
             lines_.emplace_back();
         }
         lines_.push_back('[' + sectionName + ']');
@@ -253,8 +268,10 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
         Save();
     } catch (...) {
         lines_ = before;
+        Index();
         throw;
     }
+    Index();
 }
 
 void IniFile::WriteInteger(const QString& section, const QString& key, int value) {

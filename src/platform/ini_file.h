@@ -1,14 +1,18 @@
 #pragma once
-// A Windows-style ini file: "[Section]" lines open sections, "Key=Value" lines
-// give values. Section and key names match without regard to ASCII letter
-// case; the first section of a name wins when a file repeats it. Lines the
+// A Windows-style ini file (config.ini, skin.ini): "[Section]" lines open
+// sections, "Key=Value" lines give values. Section and key names match
+// without regard to ASCII letter case; the first section of a name wins when
+// a file repeats it, and so does the first key of a name within it. Lines the
 // reader does not understand, unknown keys and comments are kept as they are.
 //
-// The file is read once, when the object is made. Every write stores the whole
-// file at once through a temporary file renamed over the old one, so the file
-// on disk is always either the old or the new version. Content is UTF-8.
+// The file is read once, when the object is made, and indexed by section and
+// key, so that reading costs time in proportion to the file's size however
+// many sections it has. Every write stores the whole file at once through a
+// temporary file renamed over the old one, so the file on disk is always
+// either the old or the new version.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -17,14 +21,24 @@ namespace tavo::platform {
 
 class IniFile {
   public:
+    // How the file's bytes are text.
+    enum class Text {
+        Utf8,
+        // The whole file is UTF-8 when it is valid UTF-8 with non-ASCII bytes,
+        // else Windows-1251, the code page older files were written in.
+        Utf8OrWindows1251,
+    };
+
     // Longest value a read returns, in characters.
     static constexpr int kMaxValueLength = 2047;
 
-    // A missing or unreadable file reads as an empty one.
-    explicit IniFile(QString fileName);
+    // A missing or unreadable file, or one that is not a regular file, reads
+    // as an empty one.
+    explicit IniFile(QString fileName, Text text = Text::Utf8);
 
     const QString& FileName() const { return fileName_; }
 
+    // The value of a present key, even an empty one; `def` for a missing key.
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
     // Decimal, or hexadecimal after "$" or "0x"; anything else gives `def`.
     int ReadInteger(const QString& section, const QString& key, int def) const;
@@ -40,23 +54,33 @@ class IniFile {
     void WriteBool(const QString& section, const QString& key, bool value);
 
   private:
-    struct KeyLine {
-        int line;
-        int valueStart;  // offset of the value's first byte in the raw line
+    struct Section {
+        int header = 0;               // line of "[Name]"
+        int insertAt = 0;             // after the section's last non-blank line
+        QHash<QByteArray, int> keys;  // by ASCII-lowered name: the key's line
     };
 
-    std::optional<int> FindSection(const QByteArray& section) const;
-    std::optional<KeyLine> FindKey(const QByteArray& section, const QByteArray& key) const;
+    void Index();
+    const Section* FindSection(const QByteArray& name) const;
+    std::optional<int> FindKey(const QByteArray& section, const QByteArray& key) const;
     std::optional<QByteArray> RawValue(const QString& section, const QString& key) const;
+    QByteArray Encode(const QString& text) const;
+    QString Decode(const QByteArray& bytes) const;
     void Save() const;
 
     QString fileName_;
-    std::vector<QByteArray> lines_;  // without line terminators
+    std::vector<QByteArray> lines_;        // without line terminators
+    std::vector<Section> sections_;        // the first of each name, in file order
+    QHash<QByteArray, int> sectionIndex_;  // by ASCII-lowered name
     QByteArray newline_ = "\n";
     bool bom_ = false;
+    bool windows1251_ = false;
 };
 
-// Parses an integer by the ini rules; nullopt when the text is not one.
-std::optional<int> ParseIniInteger(const QByteArray& text);
+// Parses an integer by the ini rules (blanks around it are ignored, an
+// optional sign, then decimal digits or hexadecimal after "$" or "0x", whose
+// digits give the 32 bits themselves); nullopt when the text is not one.
+std::optional<int> ParseIniInteger(QByteArrayView text);
+std::optional<int> ParseIniInteger(QStringView text);
 
 }  // namespace tavo::platform

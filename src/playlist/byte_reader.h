@@ -7,10 +7,11 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
-#include <QFileInfo>
 #include <QIODevice>
 #include <QString>
 #include <cstdint>
+
+#include "platform/regular_file.h"
 
 namespace tavo::playlist {
 
@@ -50,13 +51,11 @@ class ByteReader {
 };
 
 // Opens the file read-only and runs `read` on a reader over all of it; false
-// when it cannot be opened or is a directory (which may open, with no bytes).
+// when it cannot be opened or is not a regular file (a directory, a FIFO).
 template <class ReadFn>
 bool ReadWholeFile(const QString& fileName, ReadFn&& read) {
-    if (QFileInfo(fileName).isDir())
-        return false;
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!platform::OpenRegularFile(file))
         return false;
     ByteReader reader(file);
     return read(reader);

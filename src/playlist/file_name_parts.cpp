@@ -1,5 +1,7 @@
 #include "playlist/file_name_parts.h"
 
+#include "platform/ascii_text.h"
+
 namespace tavo::playlist {
 
 namespace {
@@ -24,17 +26,7 @@ QString FileStem(const QString& fileName) {
 }
 
 bool ExtIs(const QString& ext, const char* lowerExt) {
-    const QLatin1StringView wanted(lowerExt);
-    if (ext.size() != wanted.size())
-        return false;
-    for (qsizetype i = 0; i < ext.size(); ++i) {
-        char16_t c = ext[i].unicode();
-        if (c >= u'A' && c <= u'Z')
-            c = char16_t(c - u'A' + u'a');
-        if (c != char16_t(uchar(wanted[i].toLatin1())))
-            return false;
-    }
-    return true;
+    return platform::EqualsIgnoringAsciiCase(ext, QLatin1StringView(lowerExt));
 }
 
 }  // namespace tavo::playlist

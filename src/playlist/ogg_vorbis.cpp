@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/ascii_text.h"
 #include "platform/code_page.h"
 #include "playlist/byte_reader.h"
 
@@ -51,18 +52,8 @@ std::array<uint8_t, N> ReadBlockAt(ByteReader& file, int64_t pos) {
     return block;
 }
 
-bool IsControlOrSpace(char c) {
-    return static_cast<uint8_t>(c) <= 32;
-}
-
-QByteArray TrimControls(QByteArray text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && IsControlOrSpace(text[begin]))
-        ++begin;
-    while (end > begin && IsControlOrSpace(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
+QByteArray TrimControls(const QByteArray& text) {
+    return platform::TrimControls(text).toByteArray();
 }
 
 int32_t GetID3v2Size(ByteReader& file) {

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "platform/play_time.h"
 #include "playlist/file_name_parts.h"
 #include "playlist/stream_opener.h"
 #include "playlist/track_measure.h"
@@ -16,7 +17,8 @@ void TrackList::AddTrack(const QString& fileName, int index) {
         return;
     if (!QFileInfo(fileName).isFile())
         return;
-    const audio::HSTREAM handle = CreateStreamForFile(audio_, fileName, 0);
+    const audio::HSTREAM handle =
+        CreateStream(audio_, OpenerFor(fileName, OpenFor::Measuring), fileName, 0);
     if (handle == 0)
         return;
 
@@ -27,7 +29,7 @@ void TrackList::AddTrack(const QString& fileName, int index) {
     track.FileName = fileName;
     track.Title = GetTrackTitle(fileName);
     track.FormatTag = GetFormatTag(FileExt(fileName));
-    track.Duration = FormatDuration(WholeSeconds(StreamSeconds(audio_, handle)));
+    track.Duration = platform::FormatDuration(WholeSeconds(StreamSeconds(audio_, handle)));
     const float seconds = StreamSeconds(audio_, handle);
     const audio::QWORD fileSize = audio_.StreamGetFilePosition(handle, audio::FILEPOS_END);
     audio_.StreamFree(handle);

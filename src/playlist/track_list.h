@@ -15,7 +15,7 @@ namespace tavo::playlist {
 struct TMusicInfo {
     QString FileName;           // the path exactly as passed to AddTrack
     QString Title;              // display title (GetTrackTitle)
-    QString Duration;           // play time (FormatDuration), "03:25" or "01:02:05"
+    QString Duration;           // play time (platform::FormatDuration), "03:25"
     QString FormatTag;          // format label (GetFormatTag), ".:MP3:: "
     int32_t BitRate = 0;        // average bit rate in kbit/s
     audio::CHANNELINFO Info{};  // only Info.freq is read after AddTrack; filename is cleared
@@ -63,8 +63,6 @@ class TrackList : public QObject {
 QString GetTrackTitle(const QString& fileName);
 // Format label for an extension including its dot: ".:MP3:: ", ".::None::.".
 QString GetFormatTag(const QString& ext);
-// Whole seconds as "MM:SS" below one hour and "HH:MM:SS" from one hour on.
-QString FormatDuration(int64_t seconds);
 // Sample rate in whole kHz, ties to even: 44100 gives "44".
 QString KHzText(int32_t freq);
 

@@ -1,4 +1,4 @@
-// The texts the playlist shows for a track: format label, play time, kHz.
+// The texts the playlist shows for a track: format label and kHz.
 
 #include <cmath>
 
@@ -20,17 +20,6 @@ QString GetFormatTag(const QString& ext) {
         if (ExtIs(ext, l.ext))
             return QString::fromLatin1(l.label);
     return QStringLiteral(".::None::.");
-}
-
-QString FormatDuration(int64_t seconds) {
-    const int64_t hours = seconds / 3600;
-    const int64_t rest = seconds % 3600;
-    const long long minutes = rest / 60;
-    const long long secs = rest % 60;
-    if (hours != 0)
-        return QString::asprintf("%2.2lld:%2.2lld:%2.2lld", static_cast<long long>(hours), minutes,
-                                 secs);
-    return QString::asprintf("%2.2lld:%2.2lld", minutes, secs);
 }
 
 QString KHzText(int32_t freq) {

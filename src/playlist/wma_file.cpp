@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/ascii_text.h"
 #include "playlist/byte_reader.h"
 
 namespace tavo::playlist {
@@ -51,21 +52,7 @@ struct AsfHeaderData {
 };
 
 QString Trimmed(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-QString AsciiUpper(QString text) {
-    for (QChar& c : text) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - u'a' + u'A');
-    }
-    return text;
+    return platform::TrimControls(text).toString();
 }
 
 // Reads a UTF-16LE text of `length` bytes, keeping at most its first 250
@@ -126,7 +113,7 @@ bool ReadExtendedContentDescription(ByteReader& object, AsfHeaderData& data) {
         QString value;
         if (!ReadUtf16Field(object, valueLength, value))
             return false;
-        const QString key = AsciiUpper(Trimmed(name));
+        const QString key = platform::AsciiUppered(Trimmed(name));
         for (int f = 1; f < kFieldCount; ++f) {
             if (key == QLatin1StringView(kAsfFieldNames[f]))
                 data.FieldValues[f] = value;

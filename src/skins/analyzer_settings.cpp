@@ -1,12 +1,12 @@
 #include "skins/analyzer_settings.h"
 
-#include "skins/skin_ini_file.h"
+#include "skins/skin_ini.h"
 
 namespace tavo::skins {
 
 AnalyzerSettings AnalyzerSettings::Read(const QString& folder) {
     AnalyzerSettings settings;
-    const SkinIniFile ini(folder + QStringLiteral("skin.ini"));
+    const platform::IniFile ini = ReadSkinIni(folder);
     struct ColourKey {
         const char16_t* section;
         const char16_t* key;

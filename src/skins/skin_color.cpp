@@ -1,13 +1,13 @@
 #include "skins/skin_color.h"
 
-#include "skins/skin_integer.h"
+#include "platform/ini_file.h"
 
 namespace tavo::skins {
 
 namespace {
 
 int Component(QStringView text) {
-    const auto value = ParseSkinInteger(text);
+    const auto value = platform::ParseIniInteger(text);
     if (!value) {
         throw SkinColorError(
             QStringLiteral("'%1' is not a valid integer value").arg(text.toString()).toStdString());

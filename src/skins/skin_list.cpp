@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "skins/skin_files.h"
-#include "skins/skin_ini_file.h"
+#include "skins/skin_ini.h"
 
 namespace tavo::skins {
 
@@ -28,7 +28,7 @@ void SkinList::Append(const QString& skinsFolder) {
         const int index = Count();
         TSkinData data;
         data.Folder = skinsFolder + name + u'/';
-        const SkinIniFile ini(data.Folder + QStringLiteral("skin.ini"));
+        const platform::IniFile ini = ReadSkinIni(data.Folder);
         data.AuthorName =
             ini.ReadString(QStringLiteral("SkinData"), QStringLiteral("AuthorName"), {});
         data.Version = ini.ReadString(QStringLiteral("SkinData"), QStringLiteral("Version"), {});

@@ -124,6 +124,20 @@ TEST_F(IniFileTest, WritingAnExistingKeyReplacesOnlyItsValue) {
     EXPECT_TRUE(IniFile(Path()).ReadBool("Main", "RePlay", false));
 }
 
+TEST_F(IniFileTest, ReadsAfterWritesSeeTheNewLines) {
+    Write("[Main]\nPosX=1\n[Eq]\nPosX=2\n[main]\nPosY=9\n");
+    IniFile ini(Path());
+    ini.WriteInteger("Main", "PosY", 3);  // into the first [Main], before [Eq]
+    ini.WriteInteger("New", "Width", 4);
+    ini.WriteInteger("EQ", "posx", 5);
+    EXPECT_EQ(ini.ReadInteger("Main", "PosX", 0), 1);
+    EXPECT_EQ(ini.ReadInteger("Main", "PosY", 0), 3);
+    EXPECT_EQ(ini.ReadInteger("Eq", "PosX", 0), 5);
+    EXPECT_EQ(ini.ReadInteger("new", "WIDTH", 0), 4);
+    EXPECT_EQ(Contents(),
+              "[Main]\nPosX=1\nPosY=3\n[Eq]\nPosX=5\n[main]\nPosY=9\n\n[New]\nWidth=4\n");
+}
+
 TEST_F(IniFileTest, ByteOrderMarkBeforeTheFirstSectionIsKeptApart) {
     Write("\xEF\xBB\xBF[Main]\nPosX=7\n");
     IniFile ini(Path());

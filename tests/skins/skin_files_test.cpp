@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 
 #include "skin_folder_fixture.h"
+#include "skins/analyzer_settings.h"
 #include "skins/skin_bitmap.h"
 #include "skins/skin_files.h"
+#include "skins/skin_list.h"
 
 namespace tavo::skins {
 namespace {
@@ -50,6 +53,24 @@ TEST(SkinFilesTest, TextInsteadOfBitmapPassesTheCheckAndFailsToLoad) {
     EXPECT_TRUE(SkinFilesPresent(folder));
     EXPECT_THROW(LoadSkinBitmap(SkinDir(folder), QStringLiteral("main.bmp")), SkinBitmapError);
     EXPECT_THROW(LoadSkinBitmap(SkinDir(folder), QStringLiteral("absent.bmp")), SkinBitmapError);
+}
+
+// A FIFO in place of a bitmap or of skin.ini blocks nothing: the bitmap
+// passes the check (it exists) and fails to load, skin.ini reads as missing.
+TEST(SkinFilesTest, FifoInsteadOfBitmapOrSkinIniIsUnreadable) {
+    SkinFolderFixture fixture;
+    const QString folder = fixture.CompleteSkin(QStringLiteral("s"));
+    for (const char* name : {"main.bmp", "skin.ini"}) {
+        const QString path = folder + QString::fromLatin1(name);
+        QFile::remove(path);
+        ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0) << name;
+    }
+    EXPECT_TRUE(SkinFilesPresent(folder));
+    EXPECT_THROW(LoadSkinBitmap(SkinDir(folder), QStringLiteral("main.bmp")), SkinBitmapError);
+    const SkinList list = SkinList::Build(fixture.App());
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list[0].SkinName, QString());
+    EXPECT_EQ(AnalyzerSettings::Read(folder).PosX, std::nullopt);
 }
 
 }  // namespace
