@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -48,8 +49,9 @@ std::unique_ptr<Output> DefaultOutput(int device) {
 
 FfmpegAudioLibrary::FfmpegAudioLibrary(OutputFactory factory)
     : factory_(factory ? std::move(factory) : OutputFactory(DefaultOutput)) {
-    // Damaged files are expected; FFmpeg's complaints about them are not ours
-    // to print.
+    // Damaged files are expected; FFmpeg's complaints about each of their
+    // packets are not ours to print. A file that cannot be opened at all is
+    // reported once, with FFmpeg's reason (StreamCreateFile).
     av_log_set_level(AV_LOG_QUIET);
 }
 
@@ -152,9 +154,12 @@ HSTREAM FfmpegAudioLibrary::StreamCreateFile(bool mem, const std::string& file, 
     // Only whole files from the file system are supported.
     if (!initialized_ || mem || offset != 0 || length != 0)
         return 0;
-    auto decoder = DecoderFfmpeg::Open(file);
-    if (!decoder)
+    std::string why;
+    auto decoder = DecoderFfmpeg::Open(file, &why);
+    if (!decoder) {
+        std::fprintf(stderr, "tavo: cannot open %s: %s\n", file.c_str(), why.c_str());
         return 0;
+    }
     return streams_.Add(
         std::make_shared<Stream>(std::move(decoder), flags, file, rate_, mixer_->RefillFrames()));
 }

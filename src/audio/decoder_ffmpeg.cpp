@@ -90,11 +90,19 @@ bool IsRawElementaryStream(const char* name) {
 
 }  // namespace
 
-std::unique_ptr<DecoderFfmpeg> DecoderFfmpeg::Open(const std::string& path) {
+std::unique_ptr<DecoderFfmpeg> DecoderFfmpeg::Open(const std::string& path, std::string* why) {
+    auto fail = [why](std::string reason) {
+        if (why)
+            *why = std::move(reason);
+        return nullptr;
+    };
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size == 0)
-        return nullptr;
+    if (ec)
+        return fail(ec.message());
+    if (size == 0)
+        return fail("the file is empty");
+    std::string reason = "no audio that can be decoded";
     // Trust the container's header first; only when that does not decode is
     // the file probed by reading packets ahead.
     for (bool probe : {false, true}) {
@@ -106,11 +114,20 @@ std::unique_ptr<DecoderFfmpeg> DecoderFfmpeg::Open(const std::string& path) {
             d->budget_.Stop();
             return d;
         }
+        if (d->openError_ < 0) {
+            char text[AV_ERROR_MAX_STRING_SIZE] = {};
+            av_strerror(d->openError_, text, sizeof text);
+            reason = text;
+        } else if (d->budget_.Exceeded() == ReadBudget::Spent::Time) {
+            reason = "it takes too long to read";
+        } else if (d->budget_.Exceeded() == ReadBudget::Spent::Bytes) {
+            reason = "no audio within the bytes read";
+        }
         // A file that ran out of time would only cost as much again.
         if (d->probed_ || d->budget_.Exceeded() == ReadBudget::Spent::Time)
             break;
     }
-    return nullptr;
+    return fail(reason);
 }
 
 bool DecoderFfmpeg::Load(bool probe) {
@@ -161,8 +178,12 @@ bool DecoderFfmpeg::OpenContexts(bool probe) {
     resampler_.reset();
     format_.reset();
     AVFormatContext* raw = NewFormatContext();
-    if (!raw || avformat_open_input(&raw, path_.c_str(), nullptr, nullptr) < 0)
+    if (!raw)
         return false;
+    if (const int rc = avformat_open_input(&raw, path_.c_str(), nullptr, nullptr); rc < 0) {
+        openError_ = rc;
+        return false;
+    }
     format_.reset(raw);
     if (budget_.Exceeded() != ReadBudget::Spent::Nothing)
         return false;

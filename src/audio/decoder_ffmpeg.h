@@ -19,7 +19,9 @@ namespace tavo::audio {
 class DecoderFfmpeg {
   public:
     // nullptr when the file cannot be opened or holds no decodable audio.
-    static std::unique_ptr<DecoderFfmpeg> Open(const std::string& path);
+    // `why`, when given, is set to the reason of a failure (FFmpeg's own
+    // message where it gave one).
+    static std::unique_ptr<DecoderFfmpeg> Open(const std::string& path, std::string* why = nullptr);
 
     int Rate() const { return rate_; }
     int Channels() const { return channels_; }
@@ -81,6 +83,7 @@ class DecoderFfmpeg {
     int64_t packetDuration_ = 0;  // of one packet, as the length scan found it
     int64_t originFrames_ = 0;    // timestamp, in frames, of position 0
     int64_t frameGrid_ = 0;       // when not 0, decoded frames start on its multiples
+    int openError_ = 0;           // FFmpeg's error when the container would not open
     int64_t length_ = 0;
     int64_t position_ = 0;            // frame index of the next frame Read returns
     int64_t nextDecoded_ = 0;         // frame index of the next decoded frame

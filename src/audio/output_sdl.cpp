@@ -1,5 +1,6 @@
 #include "audio/output_sdl.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace tavo::audio {
@@ -9,7 +10,10 @@ namespace {
 // library never reads, and the process could not be ended by a signal.
 bool InitAudioSubsystem() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+        return true;
+    std::fprintf(stderr, "tavo: no audio: %s\n", SDL_GetError());
+    return false;
 }
 
 // Holds SDL's audio subsystem open for the lifetime of the object.
@@ -51,8 +55,10 @@ bool OutputSdl::CanOpenCapture() {
     want.samples = 1024;
     SDL_AudioSpec have{};
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 1, &want, &have, 0);
-    if (id == 0)
+    if (id == 0) {
+        std::fprintf(stderr, "tavo: cannot open the recording device: %s\n", SDL_GetError());
         return false;
+    }
     SDL_CloseAudioDevice(id);
     return true;
 }
@@ -81,6 +87,7 @@ bool OutputSdl::Open(SampleRing& ring, int rate) {
     SDL_AudioSpec have{};
     id_ = SDL_OpenAudioDevice(name, 0, &want, &have, 0);
     if (id_ == 0) {
+        std::fprintf(stderr, "tavo: cannot open the audio output: %s\n", SDL_GetError());
         Close();
         return false;
     }

@@ -195,7 +195,7 @@ void Stream::StopSoundLocked(const Lock& lock) {
     Enter(lock, State::Stopped);
 }
 
-bool Stream::Free() {
+void Stream::Free() {
     Lock lock(mutex_);
     freed_ = true;
     end_ = EndSync{};
@@ -203,7 +203,6 @@ bool Stream::Free() {
         StopSoundLocked(lock);
     else if (state_ == State::Starting)
         Enter(lock, State::Stopped);
-    return tailAdded_ < tailFrames_;
 }
 
 bool Stream::Silent() const {

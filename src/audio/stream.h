@@ -67,9 +67,8 @@ class Stream {
     // null when there is none).
     bool TakeEnd(int64_t heard, SYNCPROC& proc, void*& user, HSYNC& sync);
     // The stream's handle is freed: it never plays again nor calls its end
-    // callback; a sounding stream still falls to silence. True while the
-    // mixer has some of that fall left to add (see Silent).
-    bool Free();
+    // callback; a sounding stream still falls to silence (see Silent).
+    void Free();
     // True once nothing of the stream is left to mix.
     bool Silent() const;
 

@@ -192,6 +192,23 @@ TEST(AnalysisTest, SampleDataIsWhatIsHeardNextInTheStreamsFormat) {
     }
 }
 
+TEST(AnalysisTest, AFileThatCannotBeOpenedSaysWhyOnStandardError) {
+    LibraryHarness h;
+    ASSERT_TRUE(h.Init());
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    for (const Case& c : {Case{FixtureDir() + "/missing.ogg", "No such file or directory"},
+                          Case{WriteBytes("noise.ogg", std::string(3000, 'x')), ": "}}) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(h.lib().StreamCreateFile(false, c.path, 0, 0, 0), 0u);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.rfind("tavo: cannot open " + c.path + ": ", 0), 0u) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+    }
+}
+
 TEST(AnalysisTest, BadFilesGiveNoStreamOrPlayWhatDecodes) {
     LibraryHarness h;
     ASSERT_TRUE(h.Init());

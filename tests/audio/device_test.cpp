@@ -48,6 +48,16 @@ TEST(DeviceTest, RecordInitFindsTheDummyCaptureDevice) {
     EXPECT_FALSE(lib->Init(99, 44100, 0, nullptr));  // no such device
 }
 
+TEST(DeviceTest, AnOutputThatCannotStartSaysWhyOnStandardError) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    auto lib = CreateAudioLibrary();
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(lib->Init(1, 44100, 0, nullptr));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("tavo: no audio: "), std::string::npos) << said;
+    EXPECT_GT(said.size(), std::string("tavo: no audio: \n").size());  // SDL's own reason
+}
+
 // Peak of the float stereo output written by the disk driver after skip seconds.
 double OutputPeak(const std::string& file, double skip) {
     std::ifstream in(file, std::ios::binary);

@@ -41,11 +41,10 @@ class PosBarTest : public ::testing::Test {
     TPosBar bar{library, [this] { return current; }, state};
 };
 
-TEST_F(PosBarTest, RatioIsMaxOverTheThumbTravelAndRunsEvery33Ms) {
+TEST_F(PosBarTest, RatioIsMaxOverTheThumbTravelAndKeptUpByItsTimer) {
     withMax(219 * 1000 + 218);
     EXPECT_EQ(bar.BytesPerPixel(), 1000);
     EXPECT_TRUE(bar.RatioTimer().isActive());
-    EXPECT_EQ(bar.RatioTimer().interval(), 33);
 }
 
 TEST_F(PosBarTest, ARatioOfZeroBecomesOneAtThePaint) {

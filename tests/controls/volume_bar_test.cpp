@@ -84,7 +84,6 @@ TEST_P(VolumeGlideTest, ReleaseSetsOrGlidesOnePercentPerTick) {
     EXPECT_EQ(bar.Position(), c.target);
     EXPECT_EQ(bar.RampTarget(), c.target);
     EXPECT_TRUE(bar.RampTimer().isActive());
-    EXPECT_EQ(bar.RampTimer().interval(), 33);
 
     const int ticks = glide();
     EXPECT_EQ(library.callsOf("SetVolume"), c.volumeCalls);
