@@ -62,4 +62,8 @@ bool ReadsAsUtf8(const QByteArray& bytes) {
     return true;
 }
 
+QString DecodeUtf8OrCp1251(const QByteArray& bytes) {
+    return ReadsAsUtf8(bytes) ? QString::fromUtf8(bytes) : DecodeCp1251(bytes);
+}
+
 }  // namespace tavo::platform

@@ -13,5 +13,7 @@ QString DecodeCp1251(const QByteArray& bytes);
 QByteArray EncodeCp1251(const QString& text);
 // Whether the bytes are valid UTF-8 (plain ASCII is).
 bool ReadsAsUtf8(const QByteArray& bytes);
+// Reads UTF-8 when the bytes are valid UTF-8, Windows-1251 otherwise.
+QString DecodeUtf8OrCp1251(const QByteArray& bytes);
 
 }  // namespace tavo::platform
