@@ -23,6 +23,9 @@ class MainWindowHost {
     virtual bool SaveConfig(QWidget& mainWindow) = 0;
     // The close's last step: ends the player.
     virtual void Quit() = 0;
+    // Esc: ends the player at once, without closing any window, so nothing
+    // is saved, faded or unloaded.
+    virtual void EndAtOnce() = 0;
 
     // The menu's windows, shown without being made modal; one already shown
     // comes forward.

@@ -32,9 +32,7 @@ TTavoForm::TTavoForm(Context context, QWidget* parent)
     context_.player.SetTrackEndTarget(this);
     BuildSkinMenu();
     context_.host.LoadConfig(*this);
-    // The places the settings gave pass through the snapping like any other.
-    MoveWindow(pos());
-    context_.playList.PlaceWindow(context_.playList.geometry());
+    SnapPlacesFromSettings();
 
     const skins::SkinDir& skin = context_.skinDir;
     playlist::TTavoPlayList& playList = context_.playList;

@@ -182,6 +182,9 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
     void BuildSkinMenu();
     void ApplyAnalyzerSettings(const skins::AnalyzerSettings& settings);
     void PaintToggle(controls::TTavoButton& button, bool on);
+    // The places the settings gave pass through the snapping like any other
+    // placement: the main window's and the playlist window's.
+    void SnapPlacesFromSettings();
     // Commands.
     void CreateMainMenu();
     void ShowMainMenu();

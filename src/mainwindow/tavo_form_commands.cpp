@@ -83,9 +83,7 @@ void TTavoForm::keyPressEvent(QKeyEvent* event) {
 void TTavoForm::FormKeyDown(int key) {
     switch (key) {
         case Qt::Key_Escape:
-            // Ends the player at once: no close, so nothing is saved, faded or
-            // unloaded.
-            QCoreApplication::exit(0);
+            context_.host.EndAtOnce();
             break;
         case Qt::Key_MediaNext:
             NextTrack();

@@ -14,4 +14,10 @@ void TTavoForm::MoveWindow(QPoint place) {
         move(snapped);
 }
 
+void TTavoForm::SnapPlacesFromSettings() {
+    // The playlist first, so that the main window snaps to where it stays.
+    context_.playList.PlaceWindow(context_.playList.geometry());
+    MoveWindow(pos());
+}
+
 }  // namespace tavo::mainwindow

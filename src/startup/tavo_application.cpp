@@ -158,4 +158,10 @@ void TavoApplication::Quit() {
     QCoreApplication::quit();
 }
 
+void TavoApplication::EndAtOnce() {
+    visForm_->Quit();
+    // Unlike quit(), exit() sends no close events to the windows.
+    QCoreApplication::exit(0);
+}
+
 }  // namespace tavo::startup

@@ -77,6 +77,7 @@ class TavoApplication : public mainwindow::MainWindowHost {
     void LoadConfig(QWidget& mainWindow) override;
     bool SaveConfig(QWidget& mainWindow) override;
     void Quit() override;
+    void EndAtOnce() override;
     void ShowAboutWindow() override;
     void ShowVisualizationWindow() override;
     void ShowAddonWindow() override;

@@ -75,11 +75,11 @@ TEST_P(CloseFade, CloseSavesThenFadesFromTheMasterVolumeInOnePercentSteps) {
     EXPECT_TRUE(Audio().isLive(App().Player().CurrentStream));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CloseFade,
-                         ::testing::Values(FadeCase{"MasterAtForty", 0.4f, {"0.39", "0.38"}, 40,
-                                                    "0"},
-                                           FadeCase{"MasterAtZero", 0.0f, {"-0.01"}, 1, "-0.01"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, CloseFade,
+    ::testing::Values(FadeCase{"MasterAtForty", 0.4f, {"0.39", "0.38"}, 40, "0"},
+                      FadeCase{"MasterAtZero", 0.0f, {"-0.01"}, 1, "-0.01"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandsTest, CloseWritesPlacesSkinAndFlags) {
     extraConfig = "Unknown=kept\n";
@@ -95,7 +95,7 @@ TEST_F(CommandsTest, CloseWritesPlacesSkinAndFlags) {
     form.N24->trigger();
     EXPECT_FALSE(form.isVisible());
     const QByteArray text = folder_.Read("config.ini");
-    for (const QByteArray expected :
+    for (const QByteArray& expected :
          {QByteArray("[Main]\nSkin=") + SkinFolder("TavoAmber").toUtf8() + "\nPosX=150\nPosY=250\n",
           QByteArray("Unknown=kept\nReplay=1\nRandomPlay=0\n"),
           QByteArray("[PlayList]\nPosY=20\nPosX=500\nWidth=275\nHeight=442\n"),
@@ -188,8 +188,8 @@ TEST_F(CommandsTest, MenuButtonPopsTheMenuUpAndStaysPressedMeanwhile) {
     EXPECT_TRUE(shown);
     EXPECT_TRUE(pressedMeanwhile);
     const skins::SkinRect normal = skins::SkinCatalogue::LeftTopButton.Normal;
-    EXPECT_TRUE(SamePixels(Shot(*form.LeftTopButton), {0, 0, 9, 9}, titlebar,
-                           {normal.Left, normal.Top}));
+    EXPECT_TRUE(
+        SamePixels(Shot(*form.LeftTopButton), {0, 0, 9, 9}, titlebar, {normal.Left, normal.Top}));
 }
 
 TEST_F(CommandsTest, MinimiseSendsAllThreeWindowsAway) {

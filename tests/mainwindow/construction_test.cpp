@@ -3,10 +3,13 @@
 // window keeps its size whatever the skin; the analyser surfaces follow
 // skin.ini; hints show on the controls that have one.
 
+#include <QGuiApplication>
 #include <QHelpEvent>
+#include <QScreen>
 #include <QToolTip>
 
 #include "main_window_fixture.h"
+#include "playlist/window/tavo_play_list.h"
 #include "skins/skin_catalogue.h"
 
 namespace tavo::mainwindow::testing {
@@ -116,6 +119,18 @@ TEST_F(MainWindowTest, SmallBackgroundLeavesTheWindowAtItsSizeShowingItsOwnColou
     for (const QPoint at : {QPoint(270, 60), QPoint(265, 80), QPoint(150, 110), QPoint(5, 108)})
         EXPECT_EQ(shown.pixel(at), own) << at.x() << "," << at.y();
     EXPECT_TRUE(SamePixels(shown, {0, 60, 8, 16}, small, {0, 60}));
+}
+
+TEST_F(MainWindowTest, PlacesFromTheSettingsAreSnapped) {
+    // The playlist goes onto the work area's left edge, and its top at 410
+    // pulls the main window's bottom edge (300 + 116) onto it.
+    extraConfig = "[PlayList]\nPosX=-6\nPosY=410\nWidth=275\nHeight=300\n";
+    const QRect workArea = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(workArea.topLeft(), QPoint(0, 0));
+    ASSERT_GE(workArea.height(), 600);
+    TTavoForm& form = Make();
+    EXPECT_EQ(App().PlayList()->pos(), QPoint(0, 410));
+    EXPECT_EQ(form.pos(), QPoint(kPlace.x(), 410 - 116));
 }
 
 struct AnalyzerPlace {

@@ -20,8 +20,8 @@ using skins::SkinRect;
 ::testing::AssertionResult Shows(QWidget& button, const QImage& bitmap, const SkinRect& upper,
                                  const SkinRect& lower, int split) {
     const QImage shown = MainWindowTest::Shot(button);
-    const auto top = SamePixels(shown, {0, 0, button.width(), split}, bitmap,
-                                {upper.Left, upper.Top});
+    const auto top =
+        SamePixels(shown, {0, 0, button.width(), split}, bitmap, {upper.Left, upper.Top});
     if (!top)
         return top;
     return SamePixels(shown, {0, split, button.width(), button.height() - split}, bitmap,
@@ -34,7 +34,8 @@ struct ReleaseCase {
     bool plays;
 };
 
-class PlayButtonRelease : public MainWindowTest, public ::testing::WithParamInterface<ReleaseCase> {};
+class PlayButtonRelease : public MainWindowTest,
+                          public ::testing::WithParamInterface<ReleaseCase> {};
 
 TEST_P(PlayButtonRelease, PressedPictureThenReleasedPictureAndPlaysOnlyInside) {
     TTavoForm& form = Make();
@@ -116,7 +117,8 @@ TEST_P(WindowDrag, GrabbedPointStaysUnderThePointer) {
 
 INSTANTIATE_TEST_SUITE_P(Table, WindowDrag,
                          ::testing::Values(DragCase{"Background", Qt::LeftButton, false},
-                                           DragCase{"BackgroundRightButton", Qt::RightButton, false},
+                                           DragCase{"BackgroundRightButton", Qt::RightButton,
+                                                    false},
                                            DragCase{"TitleStrip", Qt::LeftButton, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -68,8 +68,9 @@ TEST_P(StatusTable, PanelsShowTheState) {
     bool lit = false;
     for (int y = 0; y < time.height(); ++y) {
         for (int x = 0; x < time.width(); ++x) {
-            if (x >= textWidth + 1)
+            if (x >= textWidth + 1) {
                 ASSERT_EQ(time.pixel(x, y), qRgb(0, 0, 0)) << x << "," << y;
+            }
             lit = lit || time.pixel(x, y) != qRgb(0, 0, 0);
         }
     }
@@ -82,26 +83,26 @@ TEST_P(StatusTable, PanelsShowTheState) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StatusTable,
-    ::testing::Values(
-        StatusCase{"NothingPlayed", 0, 0, 0, 0, 0, ".:[]:.", 39, ".:0 Khz 0 Kbps", "[00:-01]",
-                   "[00:-01]"},
-        StatusCase{"ThreeMinutesAtOneFive", 180, 65, 0, 0, 0, ".:[03:00]:.song", 39,
-                   ".:44 Khz 128 Kbps", "[01:05]", "[01:55]"},
-        StatusCase{"HourLongAtItsEnd", 3725, 3725, 0, 0, 0, ".:[01:02:05]:.song", 39,
-                   ".:44 Khz 128 Kbps", "[01:02:05]", "[00:00]"},
-        // Past 2^31 bytes: counts stay 64-bit.
-        StatusCase{"FourHoursAtThreeAndAHalf", 4 * 3600, 3 * 3600 + 1800, 0, 0, 0,
-                   ".:[04:00:00]:.song", 39, ".:44 Khz 128 Kbps", "[03:30:00]", "[30:00]"},
-        StatusCase{"VolumeHeld", 180, 65, 1, 0, 0, ".:Громкость: [73]:.", 30,
-                   ".:44 Khz 128 Kbps", "[01:05]", "[01:55]"},
-        StatusCase{"SeekHeld", 180, 65, 0, 1, 0, ".::[01:00]::[03:00]::.", 30,
-                   ".:44 Khz 128 Kbps", "[01:05]", "[01:55]"},
-        // After the last line ended without repeat: an empty track, nothing
-        // read outside the list.
-        StatusCase{"CurrentTrackPastTheList", 180, 180, 0, 0, 1, ".:[]:.", 39, ".:0 Khz 0 Kbps",
-                   "[03:00]", "[00:00]"},
-        StatusCase{"CurrentTrackFarOutside", 180, 65, 0, 0, 1000000, ".:[]:.", 39,
-                   ".:0 Khz 0 Kbps", "[01:05]", "[01:55]"}),
+    ::testing::Values(StatusCase{"NothingPlayed", 0, 0, 0, 0, 0, ".:[]:.", 39, ".:0 Khz 0 Kbps",
+                                 "[00:-01]", "[00:-01]"},
+                      StatusCase{"ThreeMinutesAtOneFive", 180, 65, 0, 0, 0, ".:[03:00]:.song", 39,
+                                 ".:44 Khz 128 Kbps", "[01:05]", "[01:55]"},
+                      StatusCase{"HourLongAtItsEnd", 3725, 3725, 0, 0, 0, ".:[01:02:05]:.song", 39,
+                                 ".:44 Khz 128 Kbps", "[01:02:05]", "[00:00]"},
+                      // Past 2^31 bytes: counts stay 64-bit.
+                      StatusCase{"FourHoursAtThreeAndAHalf", 4 * 3600, 3 * 3600 + 1800, 0, 0, 0,
+                                 ".:[04:00:00]:.song", 39, ".:44 Khz 128 Kbps", "[03:30:00]",
+                                 "[30:00]"},
+                      StatusCase{"VolumeHeld", 180, 65, 1, 0, 0, ".:Громкость: [73]:.", 30,
+                                 ".:44 Khz 128 Kbps", "[01:05]", "[01:55]"},
+                      StatusCase{"SeekHeld", 180, 65, 0, 1, 0, ".::[01:00]::[03:00]::.", 30,
+                                 ".:44 Khz 128 Kbps", "[01:05]", "[01:55]"},
+                      // After the last line ended without repeat: an empty track, nothing
+                      // read outside the list.
+                      StatusCase{"CurrentTrackPastTheList", 180, 180, 0, 0, 1, ".:[]:.", 39,
+                                 ".:0 Khz 0 Kbps", "[03:00]", "[00:00]"},
+                      StatusCase{"CurrentTrackFarOutside", 180, 65, 0, 0, 1000000, ".:[]:.", 39,
+                                 ".:0 Khz 0 Kbps", "[01:05]", "[01:55]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ScrollCase {
@@ -115,8 +116,8 @@ TEST_P(TitleScroll, SecondCopyFollowsTheFirstAndWrapsSeamlessly) {
     TTavoForm& form = Make();
     App().Tracks().AddTrack(folder_.Make("song.mp3"), 0);
     App().Tracks().Tracks[0].Title = QString::fromUtf8(GetParam().title);
-    const QString line = ".:[" + App().Tracks().Tracks[0].Duration + "]:." +
-                         QString::fromUtf8(GetParam().title);
+    const QString line =
+        ".:[" + App().Tracks().Tracks[0].Duration + "]:." + QString::fromUtf8(GetParam().title);
     const int width = QFontMetrics(form.TavoPanelText->canvasFont()).horizontalAdvance(line);
     StatusDisplay& status = *form.Status;
     status.TitleTextX = 0;

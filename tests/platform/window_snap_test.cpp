@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         MainCase{"WorkAreaBelowABar", {150, 36}, kFarList, {150, 30}, {0, 30, 1280, 994}},
         // The work area's limits follow the proposed size, the playlist
         // rules the present one.
-        MainCase{"ProposedSizeForTheWorkArea", {975, 300}, kFarList, {980, 300}, kScreen,
-                 {300, 116}}),
+        MainCase{
+            "ProposedSizeForTheWorkArea", {975, 300}, kFarList, {980, 300}, kScreen, {300, 116}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ListCase {
