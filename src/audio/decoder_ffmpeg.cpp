@@ -497,16 +497,12 @@ int DecoderFfmpeg::Read(float* out, int frames) {
     return done;
 }
 
-bool DecoderFfmpeg::Restart() {
-    return ReopenDemuxer();
-}
-
 bool DecoderFfmpeg::Seek(int64_t frame) {
     if (frame < 0 || frame > length_)
         return false;
     bool ok;
     if (countPackets_) {
-        ok = Restart();
+        ok = ReopenDemuxer();
         skipBefore_ = frame - kPrerollFrames;
     } else {
         ok = SeekBySearch(frame);
@@ -546,7 +542,7 @@ bool DecoderFfmpeg::SeekBySearch(int64_t frame) {
         if (haveClock_ && landed_ <= frame)
             return true;
     }
-    return Restart();
+    return ReopenDemuxer();
 }
 
 }  // namespace tavo::audio

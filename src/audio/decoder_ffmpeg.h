@@ -56,7 +56,6 @@ class DecoderFfmpeg {
     bool DecodeMore();
     void Append(const AVFrame& frame);
     bool SeekBySearch(int64_t frame);
-    bool Restart();
     int64_t PtsToFrames(int64_t pts) const;
 
     std::string path_;

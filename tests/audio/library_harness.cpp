@@ -1,6 +1,9 @@
 #include "library_harness.h"
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 
 #include "audio/decoder_ffmpeg.h"
 #include "support/audio_fixtures.h"
@@ -17,8 +20,18 @@ double Rms(const std::vector<float>& stereo, int channel) {
 }
 
 std::string ChirpFixture(const std::string& ext) {
-    if (ext == ".mp1")
-        return WriteBytes("chirp.mp1", MakeMp1Frames(kChirpMp1Frames));
+    if (ext == ".mp1") {
+        // Written once, under a private name first: tests running in
+        // parallel read it meanwhile.
+        const std::filesystem::path path = std::filesystem::path(FixtureDir()) / "chirp.mp1";
+        if (!std::filesystem::exists(path)) {
+            const std::string part =
+                WriteBytes(".part-" + std::to_string(::getpid()) + "-chirp.mp1",
+                           MakeMp1Frames(kChirpMp1Frames));
+            std::filesystem::rename(part, path);
+        }
+        return path.string();
+    }
     return MakeChirp("chirp" + ext, 2.0);
 }
 
