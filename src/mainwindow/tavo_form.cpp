@@ -31,6 +31,10 @@ TTavoForm::TTavoForm(Context context, QWidget* parent)
     }
     context_.player.SetTrackEndTarget(this);
     BuildSkinMenu();
+    // The analysers, and AnalyzerTimer running from here on; its ticks draw
+    // once the surfaces exist.
+    Analyzer = std::make_unique<visualization::Analyzers>(
+        context_.audio, [&player = context_.player] { return player.CurrentStream; });
     context_.host.LoadConfig(*this);
     SnapPlacesFromSettings();
 
@@ -41,8 +45,11 @@ TTavoForm::TTavoForm(Context context, QWidget* parent)
         skins::LoadSkinBitmap(skin, QStringLiteral("scrollbar1.bmp")));
     playList.ScrollBar->setSeek(skins::LoadSkinBitmap(skin, QStringLiteral("scrollbar2.bmp")));
     playList.ScrollBar->setSeekMove(skins::LoadSkinBitmap(skin, QStringLiteral("scrollbar3.bmp")));
+    Analyzer->Spectrum.LoadBackground(true,
+                                      skins::LoadSkinBitmap(skin, QStringLiteral("spectr.bmp")));
 
     CreateControls();
+    Analyzer->SetSurfaces(*AnalyzerBox, *LevelsBox, *PosBar);
     // The empty first element of Tracks comes with the track list itself.
     ApplySkin(context_.skinDir.Path());
 

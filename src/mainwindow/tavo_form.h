@@ -31,6 +31,7 @@
 #include "playlist/window/play_list_commands.h"
 #include "skins/skin_color.h"
 #include "skins/skin_list.h"
+#include "visualization/analyzers.h"
 
 #include "mainwindow/main_window_host.h"
 
@@ -141,6 +142,10 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
     int DragY = 0;
     std::unique_ptr<controls::TTavoButton> PlayBtn, StopBtn, RandBtn, OpenBtn, RepBtn, PseBtn,
         MinBtn, CseBtn, MaxBtn;
+    // The spectrum, the oscilloscope and the circle scope with their clock
+    // AnalyzerTimer and the level meter's colour; they draw on AnalyzerBox
+    // and LevelsBox and move PosBar.
+    std::unique_ptr<visualization::Analyzers> Analyzer;
     std::unique_ptr<controls::TTavoPanel> MainPanel;
     std::unique_ptr<controls::TTavoBox> AnalyzerBox, LevelsBox;
     std::unique_ptr<controls::TTavoPanel> TavoPanelText, CpuPanel, TopPanel, TimePanel;
@@ -163,8 +168,6 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
 
     // The installed skins, listed once during construction.
     skins::SkinList SkinList;
-    // Pen colour of the level meter under the analyser, from skin.ini.
-    skins::SkinColor LevelsPenColor = 0;
 
   protected:
     bool event(QEvent* event) override;

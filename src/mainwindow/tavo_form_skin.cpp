@@ -124,13 +124,22 @@ void TTavoForm::ApplySkin(const QString& folder) {
     skins::CutPicture(work, SkinCatalogue::MaxBtn.Normal, MaxBtn->canvas());
     skins::CutPicture(work, SkinCatalogue::LeftTopButton.Normal, LeftTopButton->canvas());
     work = QImage();
+    // The spectrum's background follows the skin as well.
+    Analyzer->Spectrum.LoadBackground(true, LoadSkinBitmap(skin, QStringLiteral("spectr.bmp")));
 
     ApplyAnalyzerSettings(skins::AnalyzerSettings::Read(skin.Path()));
 }
 
 void TTavoForm::ApplyAnalyzerSettings(const skins::AnalyzerSettings& settings) {
+    visualization::Analyzers& analyzer = *Analyzer;
+    if (settings.SpectrumPenColor)
+        analyzer.Spectrum.PenColor = *settings.SpectrumPenColor;
+    if (settings.SpectrumPeakColor)
+        analyzer.Spectrum.PeakColor = *settings.SpectrumPeakColor;
+    if (settings.OscilloscopePenColor)
+        analyzer.OcilloScope.PenColor = *settings.OscilloscopePenColor;
     if (settings.LevelsPenColor)
-        LevelsPenColor = *settings.LevelsPenColor;
+        analyzer.LevelsPenColor = *settings.LevelsPenColor;
     // A colour that could not be read ends the reading here: the analyser
     // stays where it was.
     settings.RaiseIfFailed();

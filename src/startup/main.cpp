@@ -1,12 +1,15 @@
 // The process entry: a second start hands its command line to the running
 // player and ends; the first start becomes the player.
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QList>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "audio/create_audio_library.h"
 #include "engine/message_box_user_messages.h"
@@ -18,6 +21,7 @@
 #include "startup/first_paint_marker.h"
 #include "startup/guarded_application.h"
 #include "startup/mpris_service.h"
+#include "startup/splash_form.h"
 #include "startup/tavo_application.h"
 #include "startup/wine_fonts.h"
 
@@ -79,10 +83,23 @@ int main(int argc, char** argv) {
     }
     tavo::startup::RegisterWineFonts();
 
+    // The splash window first: it shows while the windows are built.
+    const tavo::skins::AppDir appDir = tavo::skins::AppDir::OfRunningProgram();
+    if (!tavo::startup::TSplashForm::ArchiveExists(appDir.ShellArchive())) {
+        Warn(QStringLiteral("%1 is missing").arg(appDir.ShellArchive()));
+        return 1;
+    }
+    auto splash = std::make_unique<tavo::startup::TSplashForm>(
+        appDir.ShellArchive(), [](const QString& message) {
+            tavo::startup::GuardedApplication::Report(std::runtime_error(message.toStdString()));
+        });
+    splash->show();
+    QCoreApplication::processEvents();
+
     tavo::engine::MessageBoxUserMessages messages;
     const QString firstArgument = arguments.isEmpty() ? QString() : QFile::decodeName(arguments[0]);
-    tavo::startup::TavoApplication player(tavo::audio::CreateAudioLibrary(), messages,
-                                          tavo::skins::AppDir::OfRunningProgram(), firstArgument);
+    tavo::startup::TavoApplication player(tavo::audio::CreateAudioLibrary(), messages, appDir,
+                                          firstArgument);
     // An error raised while the windows are built is the start-up's end: it is
     // reported like any unhandled error, and the process stops.
     try {
@@ -99,6 +116,13 @@ int main(int argc, char** argv) {
         });
     }
     const auto remote = tavo::startup::MprisService::Start(player);
+    // The splash goes once its one-shot timer has let it: hidden and
+    // destroyed, not closed.
+    while (!splash->FormCloseQuery()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    splash->hide();
+    splash.reset();
     player.Show();
     return app.exec();
 }

@@ -11,13 +11,13 @@
 
 namespace tavo::startup {
 
-bool TSplashForm::ArchiveExists(const QString& appDir) {
-    return QFileInfo(appDir + QLatin1String(kShellArchiveName)).isFile();
+bool TSplashForm::ArchiveExists(const QString& archive) {
+    return QFileInfo(archive).isFile();
 }
 
-TSplashForm::TSplashForm(const QString& appDir, ErrorReport reportError, QWidget* parent)
+TSplashForm::TSplashForm(const QString& archive, ErrorReport reportError, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
-      archive_(appDir + QLatin1String(kShellArchiveName)),
+      archive_(archive),
       reportError_(std::move(reportError)) {
     setObjectName(QStringLiteral("SplashForm"));
     resize(DesignedWidth, DesignedHeight);

@@ -18,13 +18,14 @@ class TSplashForm : public QWidget {
     static constexpr int DesignedHeight = 77;
     using ErrorReport = std::function<void(const QString& message)>;
 
-    // True when the archive `appDir` + "TavoShell.dpi" exists; without it the
-    // player ends at once, silently.
-    static bool ArchiveExists(const QString& appDir);
+    // True when the shell archive `archive` exists as a file; without it the
+    // player ends at once, showing nothing.
+    static bool ArchiveExists(const QString& archive);
 
-    // `reportError` shows a damaged archive's error once the current event
-    // has been handled; the window then stays without its picture.
-    TSplashForm(const QString& appDir, ErrorReport reportError, QWidget* parent = nullptr);
+    // Shows "splash.bmp" of the shell archive `archive`. `reportError` shows
+    // a damaged archive's error once the current event has been handled; the
+    // window then stays without its picture.
+    TSplashForm(const QString& archive, ErrorReport reportError, QWidget* parent = nullptr);
 
     // The close query: yes once Timer1 has fired.
     bool FormCloseQuery() const { return !Timer1.isActive(); }

@@ -7,6 +7,7 @@
 
 #include "about/about_form.h"
 #include "addons/plugin_form.h"
+#include "controls/graphic_hint.h"
 #include "engine/start_audio.h"
 #include "equalizer/eq_form.h"
 #include "mainwindow/tavo_form.h"
@@ -65,6 +66,11 @@ std::optional<int> TavoApplication::Create() {
     }
     skinDir_.Set(*skinFolder);
 
+    // Every hint of every window shows in the graphic hint window, over the
+    // archive's hint picture.
+    hints_ = std::make_unique<controls::GraphicHint>();
+    hints_->HintBitmap = ShellPicture(QStringLiteral("hint.bmp"));
+
     playList_ = std::make_unique<playlist::TTavoPlayList>(
         playlist::TTavoPlayList::Context{tracks_, player_, transport_, skinDir_});
     eqForm_ = std::make_unique<equalizer::TEqForm>();
@@ -81,6 +87,11 @@ std::optional<int> TavoApplication::Create() {
     if (!mainWindow_->AudioStarted()) {
         return 1;
     }
+    static_assert(visualization::Analyzers::kSpectrumFloats == addons::kRenderFftFloats &&
+                  visualization::Analyzers::kSampleBytes == addons::kRenderSampleBytes);
+    mainWindow_->Analyzer->SetRenderHook(
+        [this](const audio::CHANNELINFO& info, auto spectrum, auto samples, audio::DWORD left,
+               audio::DWORD right) { addons_.RenderAddons(info, spectrum, samples, left, right); });
     aboutForm_ = std::make_unique<about::TAboutForm>(
         *audio_, [this] { return player_.CurrentStream; }, ShellPicture("about.bmp"));
     // Add-ons load from the player's own folder only.

@@ -19,6 +19,9 @@
 #include "skins/app_dir.h"
 #include "skins/skin_dir.h"
 
+namespace tavo::controls {
+class GraphicHint;
+}
 namespace tavo::playlist {
 class TTavoPlayList;
 }
@@ -84,6 +87,8 @@ class TavoApplication : public mainwindow::MainWindowHost {
     void UnloadAddons() override;
 
     about::TAboutForm* AboutForm() { return aboutForm_.get(); }
+    // The hint machinery of every window, made by Create.
+    controls::GraphicHint* Hints() { return hints_.get(); }
 
   private:
     // A picture of the shell archive; empty when it is missing or damaged.
@@ -100,6 +105,7 @@ class TavoApplication : public mainwindow::MainWindowHost {
     std::unique_ptr<vislib::VisHost> visHost_;
     // Filled by the add-on window; outlives every window that feeds it.
     addons::AddonHost addons_;
+    std::unique_ptr<controls::GraphicHint> hints_;
     // Destroyed in reverse order of creation.
     std::unique_ptr<playlist::TTavoPlayList> playList_;
     std::unique_ptr<equalizer::TEqForm> eqForm_;

@@ -1,5 +1,7 @@
 #include "visualization/analyzers.h"
 
+#include <array>
+
 #include "controls/pos_bar.h"
 #include "controls/tavo_box.h"
 #include "visualization/level_meter.h"
@@ -40,10 +42,10 @@ void Analyzers::AnalyzerTick() {
     DrawLevelMeter(levelsBox_->canvas(), level, LevelsPenColor);
 
     // Zeroed, so that a failed fetch draws silence rather than old stack.
-    float spectrum[kSpectrumFloats] = {};
-    uint32_t samples[kSampleBytes / sizeof(uint32_t)] = {};
-    library_.ChannelGetData(stream, spectrum, audio::DATA_FFT1024);
-    library_.ChannelGetData(stream, samples, kSampleRequest);
+    std::array<float, kSpectrumFloats> spectrum{};
+    std::array<uint32_t, kSampleBytes / sizeof(uint32_t)> samples{};
+    library_.ChannelGetData(stream, spectrum.data(), audio::DATA_FFT1024);
+    library_.ChannelGetData(stream, samples.data(), kSampleRequest);
 
     switch (mode_) {
         case 1:
@@ -69,7 +71,7 @@ void Analyzers::AnalyzerTick() {
     audio::CHANNELINFO info;
     library_.ChannelGetInfo(stream, &info);
     if (renderHook_)
-        renderHook_(info, spectrum, samples, left, right);
+        renderHook_(info, spectrum, std::as_bytes(std::span(samples)), left, right);
 }
 
 }  // namespace tavo::visualization

@@ -6,7 +6,9 @@
 // picture. A click on either surface switches to the next mode.
 
 #include <QObject>
+#include <cstddef>
 #include <functional>
+#include <span>
 
 #include "audio/audio_library.h"
 #include "controls/tavo_timer.h"
@@ -28,15 +30,16 @@ class Analyzers : public QObject {
     // The data of one drawn tick, as the add-ons receive it: the stream's
     // information, the spectrum buffer (kSpectrumFloats), the sample buffer
     // (kSampleBytes) and the two channel levels (0 ... 32768).
-    using RenderHook = std::function<void(const audio::CHANNELINFO& info, float* spectrum,
-                                          void* samples, audio::DWORD left, audio::DWORD right)>;
+    static constexpr size_t kSpectrumFloats = 2049;
+    static constexpr size_t kSampleBytes = 8196;
+    using RenderHook = std::function<void(
+        const audio::CHANNELINFO& info, std::span<const float, kSpectrumFloats> spectrum,
+        std::span<const std::byte, kSampleBytes> samples, audio::DWORD left, audio::DWORD right)>;
 
     static constexpr int kWidth = 80;
     static constexpr int kHeight = 30;
     static constexpr int kSpectrumIntervalMs = 20;
     static constexpr int kScopeIntervalMs = 33;
-    static constexpr int kSpectrumFloats = 2049;
-    static constexpr int kSampleBytes = 8196;
     static constexpr audio::DWORD kSampleRequest = 2048;
     static constexpr skins::SkinColor kAnalyzerBlue = skins::MakeSkinColor(198, 225, 255);
 

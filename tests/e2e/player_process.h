@@ -43,6 +43,7 @@ class PlayerFolder {
         const QString build = qEnvironmentVariable("TAVO_BUILD_DIR");
         QDir().mkpath(AppDir());
         QFile::copy(build + "/tavo", AppDir() + "tavo");
+        QFile::copy(build + "/TavoShell.dpi", AppDir() + "TavoShell.dpi");
         CopyTree(build + "/Skins", AppDir() + "Skins");
         QFile::copy(build + "/config.ini", Config());
         QDir().mkpath(Runtime());

@@ -43,6 +43,14 @@ TEST_F(PlayerProcessTest, PlaysItsFirstArgument) {
     EXPECT_TRUE(WindowsWith(samples, {660}, 0.05).empty());
 }
 
+TEST_F(PlayerProcessTest, WithoutItsShellArchiveThePlayerEndsShowingNothing) {
+    ASSERT_TRUE(QFile::remove(folder_.AppDir() + "TavoShell.dpi"));
+    const SecondStart start = RunSecondStart(folder_, {});
+    EXPECT_TRUE(start.finished);
+    EXPECT_EQ(start.exitCode, 1);
+    EXPECT_FALSE(QFile::exists(folder_.PaintMarker()));
+}
+
 struct HandOff {
     const char* name;
     // Arguments of the second start; "@" stands for the test's file folder.

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QToolTip>
 
+#include "controls/graphic_hint.h"
 #include "main_window_fixture.h"
 #include "playlist/window/tavo_play_list.h"
 #include "skins/skin_catalogue.h"
@@ -163,11 +164,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainWindowTest, HintsShowOnTheControlsThatHaveOne) {
     TTavoForm& form = Make();
-    // The controls without a hint first: a shown tooltip stays up a while.
-    const auto hover = [](QWidget& control) {
+    // Hints show in the graphic hint window, never in Qt's own tooltip.
+    controls::GraphicHint& hints = *App().Hints();
+    const auto hover = [&hints](QWidget& control) {
         QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), control.mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(&control, &help);
-        return QToolTip::isVisible() ? QToolTip::text() : QString();
+        EXPECT_FALSE(QToolTip::isVisible());
+        const controls::TGraphicHintWindow* window = hints.Window();
+        const QString shown = window && window->isVisible() ? window->Text() : QString();
+        hints.HideHint();
+        return shown;
     };
     EXPECT_EQ(hover(*form.MainPanel), "");
     EXPECT_EQ(hover(*form.TavoPanelText), "");

@@ -30,26 +30,26 @@ QByteArray Bmp(QSize size) {
 class Splash : public ::testing::Test {
   protected:
     void WriteArchive(const QByteArray& bytes) {
-        QFile file(appDir + "TavoShell.dpi");
+        QFile file(archive);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
     std::unique_ptr<TSplashForm> Show() {
         auto splash = std::make_unique<TSplashForm>(
-            appDir, [this](const QString& message) { errors.push_back(message); });
+            archive, [this](const QString& message) { errors.push_back(message); });
         splash->show();
         QCoreApplication::processEvents();
         return splash;
     }
     QTemporaryDir dir;
-    QString appDir = dir.path() + "/";
+    QString archive = dir.path() + "/TavoShell.dpi";
     std::vector<QString> errors;
 };
 
 TEST_F(Splash, TakesThePictureSizeCentredOnTheScreen) {
     WriteArchive(shellgen::WriteShellArchive(
         {{"hint.bmp", Bmp({20, 10})}, {"splash.bmp", Bmp({300, 200})}}));
-    ASSERT_TRUE(TSplashForm::ArchiveExists(appDir));
+    ASSERT_TRUE(TSplashForm::ArchiveExists(archive));
     const auto splash = Show();
     EXPECT_EQ(splash->size(), QSize(300, 200));
     const QRect screen = splash->screen()->geometry();
@@ -84,9 +84,9 @@ TEST_F(Splash, ADamagedArchiveIsReportedAndLeavesTheWindowWithoutPicture) {
 }
 
 TEST_F(Splash, MissingArchiveIsTold) {
-    EXPECT_FALSE(TSplashForm::ArchiveExists(appDir));
-    QDir().mkpath(appDir + "TavoShell.dpi");  // a folder of that name is no archive
-    EXPECT_FALSE(TSplashForm::ArchiveExists(appDir));
+    EXPECT_FALSE(TSplashForm::ArchiveExists(archive));
+    QDir().mkpath(archive);  // a folder of that name is no archive
+    EXPECT_FALSE(TSplashForm::ArchiveExists(archive));
 }
 
 TEST_F(Splash, MayCloseOnceItsOneShotTimerHasFired) {
