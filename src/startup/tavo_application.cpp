@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 
 #include "about/about_form.h"
+#include "addons/addon_render_hook.h"
 #include "addons/plugin_form.h"
 #include "controls/graphic_hint.h"
 #include "engine/start_audio.h"
@@ -89,9 +90,7 @@ std::optional<int> TavoApplication::Create() {
     }
     static_assert(visualization::Analyzers::kSpectrumFloats == addons::kRenderFftFloats &&
                   visualization::Analyzers::kSampleBytes == addons::kRenderSampleBytes);
-    mainWindow_->Analyzer->SetRenderHook(
-        [this](const audio::CHANNELINFO& info, auto spectrum, auto samples, audio::DWORD left,
-               audio::DWORD right) { addons_.RenderAddons(info, spectrum, samples, left, right); });
+    mainWindow_->Analyzer->SetRenderHook(addons::AddonRenderHook(addons_));
     aboutForm_ = std::make_unique<about::TAboutForm>(
         *audio_, [this] { return player_.CurrentStream; }, ShellPicture("about.bmp"));
     // Add-ons load from the player's own folder only.

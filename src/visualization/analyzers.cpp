@@ -71,7 +71,7 @@ void Analyzers::AnalyzerTick() {
     audio::CHANNELINFO info;
     library_.ChannelGetInfo(stream, &info);
     if (renderHook_)
-        renderHook_(info, spectrum, std::as_bytes(std::span(samples)), left, right);
+        renderHook_(info, spectrum.data(), samples.data(), left, right);
 }
 
 }  // namespace tavo::visualization

@@ -8,7 +8,6 @@
 #include <QObject>
 #include <cstddef>
 #include <functional>
-#include <span>
 
 #include "audio/audio_library.h"
 #include "controls/tavo_timer.h"
@@ -32,9 +31,8 @@ class Analyzers : public QObject {
     // (kSampleBytes) and the two channel levels (0 ... 32768).
     static constexpr size_t kSpectrumFloats = 2049;
     static constexpr size_t kSampleBytes = 8196;
-    using RenderHook = std::function<void(
-        const audio::CHANNELINFO& info, std::span<const float, kSpectrumFloats> spectrum,
-        std::span<const std::byte, kSampleBytes> samples, audio::DWORD left, audio::DWORD right)>;
+    using RenderHook = std::function<void(const audio::CHANNELINFO& info, float* spectrum,
+                                          void* samples, audio::DWORD left, audio::DWORD right)>;
 
     static constexpr int kWidth = 80;
     static constexpr int kHeight = 30;

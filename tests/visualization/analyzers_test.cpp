@@ -68,17 +68,13 @@ class AnalyzerTick : public ::testing::Test {
 
 TEST_F(AnalyzerTick, PlayingStreamFeedsMeterSpectrumSeekBarAndAddOns) {
     int hookCalls = 0;
-    analyzers.SetRenderHook([&](const audio::CHANNELINFO& info,
-                                std::span<const float, Analyzers::kSpectrumFloats> spectrum,
-                                std::span<const std::byte, Analyzers::kSampleBytes> samples,
+    analyzers.SetRenderHook([&](const audio::CHANNELINFO& info, float* spectrum, void* samples,
                                 audio::DWORD left, audio::DWORD right) {
         ++hookCalls;
         EXPECT_EQ(info.freq, 44100u);
         EXPECT_FLOAT_EQ(spectrum[0], 0.3f);
-        uint32_t word = 0;
-        std::memcpy(&word, samples.data() + 511 * 4, 4);
-        EXPECT_EQ(word, 0x7FFF7FFFu);
-        EXPECT_EQ(samples[512 * 4], std::byte{0});
+        EXPECT_EQ(static_cast<uint32_t*>(samples)[511], 0x7FFF7FFFu);
+        EXPECT_EQ(static_cast<uint32_t*>(samples)[512], 0u);
         EXPECT_EQ(left, 32768u);
         EXPECT_EQ(right, 32768u);
     });
