@@ -11,12 +11,6 @@ namespace tavo::platform {
 
 namespace {
 
-// A link's single-byte strings are in the code page of the machine that
-// wrote it: UTF-8 where they read as such, Windows-1251 otherwise.
-QString DecodeAnsi(const QByteArray& bytes) {
-    return ReadsAsUtf8(bytes) ? QString::fromUtf8(bytes) : DecodeCp1251(bytes);
-}
-
 constexpr uint32_t kHeaderSize = 0x4C;
 // {00021401-0000-0000-C000-000000000046} as it is stored.
 constexpr unsigned char kLinkClsid[16] = {0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
@@ -71,7 +65,7 @@ class Span {
             return std::nullopt;
         for (qsizetype end = at; end < size_; ++end)
             if (data_[end] == 0)
-                return DecodeAnsi(QByteArray(data_ + at, end - at));
+                return DecodeUtf8OrCp1251(QByteArray(data_ + at, end - at));
         return std::nullopt;
     }
 
