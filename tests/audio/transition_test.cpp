@@ -9,6 +9,7 @@
 
 #include "audio/dsp/edge_ramp.h"
 #include "library_harness.h"
+#include "support/audio_fixtures.h"
 
 namespace tavo::testing {
 namespace {
@@ -120,6 +121,51 @@ TEST_P(TransitionTest, StopAndResumeRepeatNothingSkipNothingAndNeverClick) {
     EXPECT_LE(Mismatch(heard, resumed, decoded, size_t(stopped), after, edge, edge), kSameSound);
 
     EXPECT_LE(SteepestStep(heard), SteepestStep(decoded));
+}
+
+// The player's close lowers the master volume by 1 % every 10 ms: heard as
+// a slope, not as steps of the mixer's wake-ups. Gains are fitted to the
+// decode every 64 frames.
+TEST(MasterFadeTest, StepsEveryTenMillisecondsAreHeardAsASmoothSlope) {
+    const std::string path = MakeTone("master-fade.wav", 2.0, 440, 0.5);
+    const std::vector<float> decoded = DecodeWhole(path);
+    ASSERT_FALSE(decoded.empty());
+    LibraryHarness h;
+    ASSERT_TRUE(h.Init());
+    const HSTREAM s = h.lib().StreamCreateFile(false, path, 0, 0, 0);
+    ASSERT_NE(s, 0u);
+    ASSERT_TRUE(h.lib().ChannelPlay(s, false));
+    std::vector<float> heard = h.ConsumeAsDevice(8820);
+    const int64_t offset = h.lib().ChannelGetPosition(s, POS_BYTE) / 4 - int64_t(Frames(heard));
+    for (int level = 99; level >= 0; --level) {
+        ASSERT_TRUE(h.lib().SetVolume(float(level) / 100.0f));
+        Append(heard, h.ConsumeAsDevice(441));
+    }
+    Append(heard, h.ConsumeAsDevice(8820));
+
+    constexpr size_t kWindow = 64;
+    std::vector<double> gains;
+    for (size_t first = 8820; first + kWindow <= Frames(heard); first += kWindow) {
+        double dd = 0, dh = 0;
+        for (size_t n = first; n < first + kWindow; ++n) {
+            for (size_t ch = 0; ch < 2; ++ch) {
+                const double d = decoded[size_t(int64_t(n) + offset) * 2 + ch];
+                dd += d * d;
+                dh += d * heard[n * 2 + ch];
+            }
+        }
+        gains.push_back(dh / dd);
+    }
+    double linear = 0, decibels = 0;
+    for (size_t w = 0; w + 7 < gains.size(); ++w) {  // 7 windows: 10 ms
+        linear = std::max(linear, std::fabs(gains[w + 7] - gains[w]));
+        if (std::min(gains[w], gains[w + 7]) > 0.2)
+            decibels = std::max(decibels, std::fabs(20 * std::log10(gains[w + 7] / gains[w])));
+    }
+    EXPECT_LE(linear, 0.02);
+    EXPECT_LE(decibels, 1.0);
+    EXPECT_NEAR(gains.front(), 1.0, 0.01);
+    EXPECT_NEAR(gains.back(), 0.0, 0.001);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFormats, TransitionTest, ::testing::ValuesIn(kAllFormats),
