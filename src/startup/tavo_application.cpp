@@ -4,9 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <cstddef>
+#include <span>
 
 #include "about/about_form.h"
-#include "addons/addon_render_hook.h"
 #include "addons/plugin_form.h"
 #include "controls/graphic_hint.h"
 #include "engine/start_audio.h"
@@ -90,7 +91,16 @@ std::optional<int> TavoApplication::Create() {
     }
     static_assert(visualization::Analyzers::kSpectrumFloats == addons::kRenderFftFloats &&
                   visualization::Analyzers::kSampleBytes == addons::kRenderSampleBytes);
-    mainWindow_->Analyzer->SetRenderHook(addons::AddonRenderHook(addons_));
+    mainWindow_->Analyzer->SetRenderHook([this](const audio::CHANNELINFO& info, float* spectrum,
+                                                void* samples, audio::DWORD left,
+                                                audio::DWORD right) {
+        addons_.RenderAddons(
+            info,
+            std::span<const float, addons::kRenderFftFloats>(spectrum, addons::kRenderFftFloats),
+            std::span<const std::byte, addons::kRenderSampleBytes>(
+                static_cast<const std::byte*>(samples), addons::kRenderSampleBytes),
+            left, right);
+    });
     aboutForm_ = std::make_unique<about::TAboutForm>(
         *audio_, [this] { return player_.CurrentStream; }, ShellPicture("about.bmp"));
     // Add-ons load from the player's own folder only.
