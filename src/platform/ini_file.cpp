@@ -1,11 +1,11 @@
 #include "platform/ini_file.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstdint>
 #include <utility>
 
 #include "platform/ascii_text.h"
+#include "platform/atomic_file.h"
 #include "platform/code_page.h"
 #include "platform/ini_write_error.h"
 #include "platform/regular_file.h"
@@ -294,8 +294,7 @@ void IniFile::Save() const {
         data += line;
         data += newline_;
     }
-    QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    if (!ReplaceFileContent(fileName_, data)) {
         throw IniWriteError(fileName_);
     }
 }

@@ -8,8 +8,8 @@
 // The file is read once, when the object is made, and indexed by section and
 // key, so that reading costs time in proportion to the file's size however
 // many sections it has. Every write stores the whole file at once through a
-// temporary file renamed over the old one, so the file on disk is always
-// either the old or the new version.
+// temporary file renamed over the old one (ReplaceFileContent), so the file
+// on disk is always either the old or the new version.
 
 #include <QByteArray>
 #include <QHash>

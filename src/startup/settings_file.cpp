@@ -4,27 +4,53 @@
 
 #include "engine/transport.h"
 #include "platform/ini_file.h"
+#include "platform/window_place.h"
+#include "platform/window_snap.h"
 #include "skins/skin_dir.h"
 
 namespace tavo::startup {
 
 using platform::IniFile;
 
+namespace {
+
+// A place or size as the settings file gives it, clamped so that nothing
+// computed from it can overflow; `def` when the file has none.
+int ReadCoordinate(const IniFile& ini, const char* section, const char* key, int def) {
+    return platform::ClampWindowCoordinate(ini.ReadInteger(section, key, def));
+}
+int ReadSize(const IniFile& ini, const char* section, const char* key, int def) {
+    return platform::ClampWindowSize(ini.ReadInteger(section, key, def));
+}
+
+// A window that the settings put wholly off the desktop comes back onto it.
+void KeepOnDesktop(QWidget& window) {
+    const QPoint place = platform::KeepOnDesktop(window.geometry(), platform::ScreenGeometries(),
+                                                 platform::WorkArea());
+    if (place != window.pos())
+        window.move(place);
+}
+
+}  // namespace
+
 void LoadConfig(const QString& fileName, const SettingsTargets& targets) {
     const IniFile ini(fileName);
     QWidget& main = targets.mainWindow;
-    main.move(main.x(), ini.ReadInteger("Main", "PosY", main.y()));
-    main.move(ini.ReadInteger("Main", "PosX", main.x()), main.y());
+    main.move(main.x(), ReadCoordinate(ini, "Main", "PosY", main.y()));
+    main.move(ReadCoordinate(ini, "Main", "PosX", main.x()), main.y());
 
     QWidget& list = targets.playList;
-    list.move(list.x(), ini.ReadInteger("PlayList", "PosY", list.y()));
-    list.move(ini.ReadInteger("PlayList", "PosX", list.x()), list.y());
-    list.resize(ini.ReadInteger("PlayList", "Width", list.width()), list.height());
-    list.resize(list.width(), ini.ReadInteger("PlayList", "Height", list.height()));
+    list.move(list.x(), ReadCoordinate(ini, "PlayList", "PosY", list.y()));
+    list.move(ReadCoordinate(ini, "PlayList", "PosX", list.x()), list.y());
+    list.resize(ReadSize(ini, "PlayList", "Width", list.width()), list.height());
+    list.resize(list.width(), ReadSize(ini, "PlayList", "Height", list.height()));
 
     QWidget& eq = targets.eqForm;
-    eq.move(eq.x(), ini.ReadInteger("Eq", "Posy", eq.y()));
-    eq.move(ini.ReadInteger("Eq", "PosX", eq.x()), eq.y());
+    eq.move(eq.x(), ReadCoordinate(ini, "Eq", "Posy", eq.y()));
+    eq.move(ReadCoordinate(ini, "Eq", "PosX", eq.x()), eq.y());
+
+    for (QWidget* window : {&main, &list, &eq})
+        KeepOnDesktop(*window);
 
     engine::Transport& transport = targets.transport;
     transport.RandomPlayFlag = ini.ReadBool("Main", "RandomPlay", transport.RandomPlayFlag);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/ini_write_error.h"
@@ -211,6 +212,50 @@ TEST_F(IniFileTest, WriteLeavesNoTemporaryFilesBehind) {
     ini.WriteInteger("Main", "PosX", 1);
     ini.WriteInteger("Main", "PosY", 2);
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"config.ini"});
+}
+
+// A save killed between writing its temporary file and renaming it leaves the
+// temporary behind; the next save removes it, and only what is surely ours.
+TEST_F(IniFileTest, NextSaveRemovesTemporariesAKilledSaveLeft) {
+    Write("[Main]\nPosX=1\n");
+    const QStringList stale{"config.ini.tavo-save-Ab3xYz", "config.ini.tavo-save-000000"};
+    const QStringList kept{
+        "config.ini.backup",          "config.ini.NHeIMs",          "config.ini.tavo-save-toolong1",
+        "config.ini.tavo-save-short", "other.ini.tavo-save-Ab3xYz", ".config.ini.tavo-save-Q1w2E3",
+        "config.ini.tavo-save-link12"};
+    for (const QString& name : stale + kept) {
+        QFile file(dir_.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Main]\nPosX=0\n");
+    }
+    // A link that looks like a temporary is not removed, nor what it names.
+    QFile::remove(dir_.filePath("config.ini.tavo-save-link12"));
+    ASSERT_TRUE(QFile::link(dir_.filePath("config.ini.backup"),
+                            dir_.filePath("config.ini.tavo-save-link12")));
+    IniFile ini(Path());
+    ini.WriteInteger("Main", "PosX", 2);
+    QStringList expected = kept;
+    expected.append("config.ini");
+    expected.sort();
+    QStringList present =
+        QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    present.sort();
+    EXPECT_EQ(present, expected);
+    EXPECT_EQ(Contents(), "[Main]\nPosX=2\n");
+}
+
+TEST_F(IniFileTest, SaveKeepsThePermissionsAndWritesThroughALink) {
+    Write("[Main]\nPosX=1\n");
+    ASSERT_EQ(chmod(QFile::encodeName(Path()).constData(), 0640), 0);
+    const QString link = dir_.filePath("link.ini");
+    ASSERT_TRUE(QFile::link(Path(), link));
+    IniFile ini(link);
+    ini.WriteInteger("Main", "PosX", 2);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(Contents(), "[Main]\nPosX=2\n");
+    struct stat st;
+    ASSERT_EQ(stat(QFile::encodeName(Path()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 }  // namespace

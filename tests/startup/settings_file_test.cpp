@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 #include "engine/stream_player.h"
 #include "engine/transport.h"
@@ -165,6 +168,26 @@ INSTANTIATE_TEST_SUITE_P(
                                   false,
                                   false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Places far outside any screen: nothing overflows, a window wholly off the
+// desktop opens as near to its place as the work area allows, and one that
+// is partly visible stays where the file put it.
+TEST(SettingsFile, PlacesOffTheDesktopAreClampedAndBroughtBack) {
+    AppFolder folder;
+    folder.Make("config.ini",
+                "[Main]\nPosY=2147483647\n[PlayList]\nPosX=-100\nHeight=2147483647\n"
+                "[Eq]\nPosX=-2147483648\nPosY=-1\n");
+    Windows w;
+    const SettingsTargets targets = w.Targets();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GE(area.width(), 500);
+    ASSERT_GE(area.height(), 300);
+    LoadConfig(folder.Config(), targets);
+    EXPECT_EQ(w.main.pos(), QPoint(std::min(734, area.right() + 1 - 275), area.bottom() + 1 - 116));
+    EXPECT_EQ(w.playList.pos(), QPoint(-100, 235));
+    EXPECT_LE(w.playList.height(), 32767);
+    EXPECT_EQ(w.eq.pos(), QPoint(area.left(), std::max(area.top(), -1)));
+}
 
 TEST(SettingsFile, SaveKeepsUnknownContentAndTheSpellingOfExistingKeys) {
     AppFolder folder;
