@@ -20,6 +20,23 @@ int BottomLimit(const QRect& area, QSize size) {
     return area.y() + area.height() - size.height();
 }
 
+// The work area's left edge, the first rule for both windows.
+void SnapToLeftEdge(int& x, const QRect& area) {
+    if (Near(area.x(), x))
+        x = area.x();
+}
+
+// The work area's right, top and bottom edges, in this order: the last rules
+// for both windows.
+void SnapToOtherEdges(int& x, int& y, QSize size, const QRect& area) {
+    if (Near(RightLimit(area, size), x))
+        x = RightLimit(area, size);
+    if (Near(area.y(), y))
+        y = area.y();
+    if (Near(BottomLimit(area, size), y))
+        y = BottomLimit(area, size);
+}
+
 }  // namespace
 
 QPoint SnapMainWindow(QPoint proposed, QSize proposedSize, QSize presentSize, const QRect& workArea,
@@ -28,8 +45,7 @@ QPoint SnapMainWindow(QPoint proposed, QSize proposedSize, QSize presentSize, co
     int y = proposed.y();
     const int playListRight = playList.x() + playList.width();
     const int playListBottom = playList.y() + playList.height();
-    if (Near(workArea.x(), x))
-        x = workArea.x();
+    SnapToLeftEdge(x, workArea);
     if (Near(x, playListRight))
         x = playListRight;
     if (Near(playList.y(), y + presentSize.height()))
@@ -38,26 +54,15 @@ QPoint SnapMainWindow(QPoint proposed, QSize proposedSize, QSize presentSize, co
         y = playListBottom;
     if (Near(playList.x(), x + presentSize.width()))
         x = playList.x() - presentSize.width();
-    if (Near(RightLimit(workArea, proposedSize), x))
-        x = RightLimit(workArea, proposedSize);
-    if (Near(workArea.y(), y))
-        y = workArea.y();
-    if (Near(BottomLimit(workArea, proposedSize), y))
-        y = BottomLimit(workArea, proposedSize);
+    SnapToOtherEdges(x, y, proposedSize, workArea);
     return {x, y};
 }
 
 QPoint SnapPlayList(QPoint proposed, QSize proposedSize, const QRect& workArea) {
     int x = proposed.x();
     int y = proposed.y();
-    if (Near(workArea.x(), x))
-        x = workArea.x();
-    if (Near(RightLimit(workArea, proposedSize), x))
-        x = RightLimit(workArea, proposedSize);
-    if (Near(workArea.y(), y))
-        y = workArea.y();
-    if (Near(BottomLimit(workArea, proposedSize), y))
-        y = BottomLimit(workArea, proposedSize);
+    SnapToLeftEdge(x, workArea);
+    SnapToOtherEdges(x, y, proposedSize, workArea);
     return {x, y};
 }
 
