@@ -1,20 +1,154 @@
 #include "equalizer/eq_form.h"
 
+#include "engine/stream_player.h"
+#include "equalizer/effects_setup.h"
+#include "equalizer/eq_bands.h"
+#include "skins/picture_cut.h"
+#include "skins/skin_bitmap.h"
+#include "skins/skin_catalogue.h"
+
 namespace tavo::equalizer {
 
-TEqForm::TEqForm(QWidget* parent)
+namespace {
+
+using skins::SkinCatalogue;
+
+constexpr int kSliderLeft = 79;
+constexpr int kSliderStep = 18;
+constexpr int kSliderTop = 37;
+constexpr int kSliderWidth = 14;
+constexpr int kSliderHeight = 63;
+constexpr QPoint kOnOffPlace(10, 10);
+
+QImage CutOut(const QImage& bitmap, const skins::SkinRect& source) {
+    QImage picture = skins::BlankPicture(QSize(source.Width(), source.Height()));
+    skins::CutPicture(bitmap, source, picture);
+    return picture;
+}
+
+QString Text(std::string_view text) {
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+}  // namespace
+
+TEqForm::TEqForm(Context context, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint),
-      EqBackground(std::make_unique<controls::TTavoPanel>(this)),
-      EqOnOffButton(std::make_unique<controls::TTavoCheckedButton>(this)) {
+      context_(std::move(context)),
+      effect_(context_.audio) {
     setObjectName(QStringLiteral("EqForm"));
     setWindowTitle(QStringLiteral("EqForm"));
     setGeometry(DesignedLeft, DesignedTop, DesignedWidth, DesignedHeight);
-    EqBackground->resize(DesignedWidth, DesignedHeight);
-    EqOnOffButton->resize(25, 12);
-    for (auto& band : Bands) {
-        band = std::make_unique<controls::TEqControl>(this);
-        band->resize(14, 63);
+    setFixedSize(DesignedWidth, DesignedHeight);
+
+    context_.player.FloatStreamFlag =
+        SetUpEffects(context_.audio, context_.messages, context_.requestTerminate);
+
+    const QImage eqmain =
+        skins::LoadSkinBitmap(context_.skinDir, Text(SkinCatalogue::EqBackground.File));
+    CreateBackground(eqmain);
+    CreateOnOffButton();
+    CreateBandSliders(eqmain);
+}
+
+TEqForm::~TEqForm() = default;
+
+void TEqForm::CreateBackground(const QImage& eqmain) {
+    EqBackground = std::make_unique<controls::TTavoPanel>(this);
+    EqBackground->setObjectName(Text(SkinCatalogue::EqBackground.Name));
+    EqBackground->setGeometry(0, 0, DesignedWidth, DesignedHeight);
+    skins::CutPicture(eqmain, SkinCatalogue::EqBackground.Source, EqBackground->canvas());
+    connect(EqBackground.get(), &controls::TTavoImage::onMouseDown, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+                BackgroundMouseDown(x, y);
+            });
+    connect(EqBackground.get(), &controls::TTavoImage::onMouseMove, this,
+            [this](Qt::KeyboardModifiers, int x, int y) { BackgroundMouseMove(x, y); });
+    connect(EqBackground.get(), &controls::TTavoImage::onMouseUp, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, int, int) { BackgroundMouseUp(); });
+}
+
+void TEqForm::CreateOnOffButton() {
+    const skins::CheckedButtonCut& cut = SkinCatalogue::EqOnOffButton;
+    EqOnOffButton = std::make_unique<controls::TTavoCheckedButton>(this);
+    EqOnOffButton->setObjectName(Text(cut.Name));
+    EqOnOffButton->setGeometry(QRect(kOnOffPlace, QSize(cut.Width, cut.Height)));
+    // Fresh pictures of the button's size; the skin paints them.
+    EqOnOffButton->sizePictures(QSize(cut.Width, cut.Height));
+    connect(EqOnOffButton.get(), &controls::TTavoCheckedButton::onClick, this,
+            &TEqForm::EqOnOffClick);
+}
+
+void TEqForm::CreateBandSliders(const QImage& eqmain) {
+    const skins::SliderCut& cut = SkinCatalogue::EqBand;
+    for (int band = 0; band < BandCount; ++band) {
+        auto slider = std::make_unique<controls::TEqControl>(this);
+        slider->setGeometry(kSliderLeft + kSliderStep * band, kSliderTop, kSliderWidth,
+                            kSliderHeight);
+        slider->setObjectName(Text(kEqBands[band].Name));
+        slider->setToolTip(Text(kEqBands[band].Hint));
+        // Read once the release is done, so the gain is the one of the
+        // place the thumb comes to rest at, also after a press without a
+        // drag.
+        controls::TEqControl* released = slider.get();
+        connect(
+            released, &controls::TSliderControl::onMouseUp, this,
+            [this, released](Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+                BandSliderMouseUp(released);
+            },
+            Qt::QueuedConnection);
+        slider->setBackground(CutOut(eqmain, cut.Background));
+        slider->setSeek(CutOut(eqmain, cut.Seek));
+        slider->setSeekMove(CutOut(eqmain, cut.SeekMove));
+        // Max after the pictures: PositionsPerPixel = 30 / (63 - 11).
+        slider->setMax(kBandSliderMax);
+        slider->setPosition(kBandSliderMiddle);
+        Bands[band] = std::move(slider);
     }
+}
+
+void TEqForm::EqOnOffClick() {
+    if (!EqOnOffButton->Checked())
+        EnableEq();
+    else
+        effect_.Remove(context_.player.CurrentStream);
+}
+
+void TEqForm::EnableEq() {
+    effect_.Enable(context_.player.CurrentStream);
+}
+
+void TEqForm::SetBandGain(int band, int sliderPosition) {
+    effect_.SetBandGain(band, sliderPosition);
+}
+
+void TEqForm::BandSliderMouseUp(const QObject* sender) {
+    const auto* slider = qobject_cast<const controls::TEqControl*>(sender);
+    if (slider == nullptr)
+        return;
+    for (int band = 0; band < BandCount; ++band) {
+        if (slider->objectName() == Text(kEqBands[band].Name)) {
+            SetBandGain(band, int(slider->Position()));
+            return;
+        }
+    }
+}
+
+void TEqForm::BackgroundMouseDown(int x, int y) {
+    dragging_ = true;
+    dragX_ = x;
+    dragY_ = y;
+}
+
+void TEqForm::BackgroundMouseMove(int x, int y) {
+    if (!dragging_)
+        return;
+    const QPoint pointer = EqBackground->mapToGlobal(QPoint(x, y));
+    move(pointer.x() - dragX_, pointer.y() - dragY_);
+}
+
+void TEqForm::BackgroundMouseUp() {
+    dragging_ = false;
 }
 
 }  // namespace tavo::equalizer

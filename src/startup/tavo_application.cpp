@@ -75,7 +75,14 @@ std::optional<int> TavoApplication::Create() {
 
     playList_ = std::make_unique<playlist::TTavoPlayList>(
         playlist::TTavoPlayList::Context{tracks_, player_, transport_, skinDir_});
-    eqForm_ = std::make_unique<equalizer::TEqForm>();
+    // Before the main window starts the audio device: no floating-point
+    // stream can be made yet, so every stream plays 16-bit samples.
+    eqForm_ = std::make_unique<equalizer::TEqForm>(equalizer::TEqForm::Context{
+        *audio_, messages_, player_, skinDir_, [] {
+            // Takes effect once the event loop runs.
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                      Qt::QueuedConnection);
+        }});
     // Visualization plug-ins load from the player's own folder only.
     const QString visPluginFolder = appDir_.WinampPluginFolders().front();
     visHost_ = std::make_unique<vislib::VisHost>(*audio_,

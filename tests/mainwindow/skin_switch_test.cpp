@@ -94,7 +94,7 @@ TEST_F(SkinSwitchTest, SwitchRepaintsAllThreeWindowsFromTheNewFolder) {
     EXPECT_TRUE(SamePixels(eq.EqBackground->Picture().convertToFormat(QImage::Format_RGB32),
                            {0, 0, 275, 116}, eqmain, {0, 0}));
     // Where the window's other parts leave it uncovered.
-    EXPECT_TRUE(SamePixels(eqShown, {30, 70, 245, 46}, eqmain, {30, 70}));
+    EXPECT_TRUE(SamePixels(eqShown, {30, 100, 245, 16}, eqmain, {30, 100}));
     // The on/off switch shows its new picture at once.
     const QRect onOff = eq.EqOnOffButton->geometry();
     EXPECT_TRUE(SamePixels(

@@ -37,7 +37,8 @@ struct Windows {
     QWidget main;
     skins::SkinDir playListSkin{testing::BundledSkinFolder("TavoClassic")};
     playlist::TTavoPlayList playList{{tracks, player, transport, playListSkin}};
-    equalizer::TEqForm eq;
+    testing::RecordingMessages messages;
+    equalizer::TEqForm eq{{audio, messages, player, playListSkin, [] {}}};
     skins::SkinDir skinDir{"/skins/Base/"};
 
     SettingsTargets Targets() {
