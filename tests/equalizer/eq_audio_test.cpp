@@ -1,0 +1,164 @@
+// The equalizer heard: the window on the real audio library, its output
+// recorded by SDL's disk driver while a tone of 1 kHz and 60 Hz plays and
+// the window is switched on and its 1 kHz slider dragged.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "audio/create_audio_library.h"
+#include "e2e/tone_analysis.h"
+#include "eq_form_fixture.h"
+#include "support/audio_fixtures.h"
+
+namespace tavo::equalizer {
+namespace {
+
+using namespace tavo::equalizer::testing;
+using tavo::testing::kRecordRate;
+using tavo::testing::ToneAmplitude;
+
+constexpr double kToneAmplitude = 0.1;            // each of the two tones
+constexpr size_t kPeriod = kRecordRate / 20;      // both tones repeat every 50 ms
+constexpr size_t kSettle = kRecordRate * 6 / 10;  // recorded after a change before it is measured
+constexpr size_t kWindow = kRecordRate / 5;       // 200 whole cycles of 1 kHz, 12 of 60 Hz
+
+// The two tones as the file holds them, 16-bit.
+double Input(size_t n) {
+    const double t = double(n) / kRecordRate;
+    const double x = kToneAmplitude * (std::sin(2 * std::numbers::pi * 1000 * t) +
+                                       std::sin(2 * std::numbers::pi * 60 * t));
+    return std::nearbyint(x * 32767) / 32768;
+}
+
+double Db(double ratio) {
+    return 20 * std::log10(ratio);
+}
+
+class Recording {
+  public:
+    explicit Recording(QString file) : file_(std::move(file)) {}
+    std::vector<float> Left() const {
+        QFile file(file_);
+        return file.open(QIODevice::ReadOnly) ? tavo::testing::LeftChannel(file.readAll())
+                                              : std::vector<float>();
+    }
+    // Serves events until `frames` more frames than now have been recorded;
+    // a generous limit only guards against a hang on a loaded machine.
+    std::vector<float> After(size_t frames) const {
+        const size_t target = Left().size() + frames;
+        QElapsedTimer timer;
+        timer.start();
+        std::vector<float> left = Left();
+        while (left.size() < target && timer.elapsed() < 30000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(20);
+            left = Left();
+        }
+        return left;
+    }
+
+  private:
+    QString file_;
+};
+
+struct Tones {
+    double at1k;
+    double at60;
+};
+
+Tones LastWindow(const std::vector<float>& left) {
+    const size_t begin = left.size() - kWindow;
+    return {ToneAmplitude(left, begin, kWindow, 1000), ToneAmplitude(left, begin, kWindow, 60)};
+}
+
+TEST(EqAudio, TheOneKilohertzBandLiftsAndCutsItsToneAndAFlatEqualizerChangesNothing) {
+    const std::string tone = tavo::testing::FixtureDir() + "/eq_1k_60.wav";
+    if (!QFile::exists(QString::fromStdString(tone))) {
+        ASSERT_TRUE(tavo::testing::RunFfmpeg(
+            "-f lavfi -i \"aevalsrc=0.1*sin(2*PI*1000*t)+0.1*sin(2*PI*60*t):s=44100:c=stereo:d=8\" "
+            "-c:a pcm_s16le " +
+            tavo::testing::ShellQuote(tone)));
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath("out.raw");
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(file));
+    const Recording recording(file);
+
+    auto library = audio::CreateAudioLibrary();
+    EqWindow window(*library);
+    TEqForm& form = window.Make();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // Made before the device starts, as the player makes it: 16-bit streams.
+    ASSERT_EQ(window.player.FloatStreamFlag, 0u);
+    ASSERT_TRUE(library->Init(1, 44100, 0, nullptr));
+    ASSERT_TRUE(library->Start());
+    window.player.CurrentStream =
+        library->StreamCreateFile(false, tone, 0, 0, window.player.FloatStreamFlag);
+    ASSERT_NE(window.player.CurrentStream, 0u);
+    ASSERT_TRUE(library->ChannelPlay(window.player.CurrentStream, false));
+
+    // Switched on while it plays, flat.
+    recording.After(kRecordRate * 4 / 10);
+    ClickOnOff(form);
+    ASSERT_NE(form.EqFx(), 0u);
+    const std::vector<float> flat = recording.After(kSettle);
+    const Tones reference = LastWindow(flat);
+    EXPECT_NEAR(reference.at1k, kToneAmplitude, 0.01);
+    EXPECT_NEAR(reference.at60, kToneAmplitude, 0.01);
+
+    // Sample by sample the output is the input throughout, across the
+    // switch-on too: no step, no click, no noise. Skipped: the start's own
+    // de-click ramp. The tones repeat every 50 ms, so one period aligns them.
+    const size_t first = size_t(
+        std::find_if(flat.begin(), flat.end(), [](float s) { return s != 0.0f; }) - flat.begin());
+    const size_t from = first + kRecordRate / 20;
+    ASSERT_LT(from + kRecordRate / 2, flat.size());
+    auto misfit = [&](size_t shift) {
+        double worst = 0;
+        for (size_t k = from; k < from + kPeriod; ++k)
+            worst = std::max(worst, std::fabs(flat[k] - Input(k - from + shift)));
+        return worst;
+    };
+    size_t shift = 0;
+    for (size_t s = 1; s < kPeriod; ++s)
+        if (misfit(s) < misfit(shift))
+            shift = s;
+    // A level change of 0.1 dB at the tones' peak.
+    const double tolerance = 2 * kToneAmplitude * (std::pow(10.0, 0.1 / 20) - 1);
+    double worst = 0;
+    double heard = 0;
+    double input = 0;
+    for (size_t k = from; k < flat.size(); ++k) {
+        const double expected = Input(k - from + shift);
+        worst = std::max(worst, std::fabs(flat[k] - expected));
+        heard += double(flat[k]) * flat[k];
+        input += expected * expected;
+    }
+    EXPECT_LT(worst, tolerance);
+    EXPECT_NEAR(Db(std::sqrt(heard / input)), 0.0, 0.1);
+
+    struct Stage {
+        const char* name;
+        int pointerY;
+        double gainDb;
+    };
+    for (const Stage& stage :
+         {Stage{"top", -20, 15.0}, Stage{"bottom", 200, -15.0}, Stage{"middle", ThumbY(26), 0.0}}) {
+        DragBand(form, 4, stage.pointerY);
+        const Tones heard = LastWindow(recording.After(kSettle));
+        EXPECT_NEAR(Db(heard.at1k / reference.at1k), stage.gainDb, 1.0) << stage.name;
+        // Four octaves below the band's centre: nearly unchanged.
+        EXPECT_NEAR(Db(heard.at60 / reference.at60), 0.0, 1.0) << stage.name;
+    }
+}
+
+}  // namespace
+}  // namespace tavo::equalizer
