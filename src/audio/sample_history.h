@@ -24,6 +24,7 @@ class SampleHistory {
     // not kept read as silence.
     void Copy(int64_t first, int64_t count, float* out) const;
     int64_t End() const { return end_; }
+    int64_t CapacityFrames() const { return capacity_; }
 
   private:
     int channels_;

@@ -305,8 +305,11 @@ DWORD Stream::Data(int64_t heard, void* buffer, DWORD length) {
         return DWORD_ERROR;  // other transforms are not provided
     const bool asFloat = (length & DATA_FLOAT) || (flags_ & SAMPLE_FLOAT);
     const int sampleBytes = asFloat ? 4 : 2;
-    const int64_t count = transform ? dsp::SpectrumAnalyzer::kFrames
-                                    : (length & ~DATA_FLOAT) / DWORD(sampleBytes * channels_);
+    // No more than the history keeps: a huge length asks for no huge buffer.
+    const int64_t count =
+        transform ? dsp::SpectrumAnalyzer::kFrames
+                  : std::min<int64_t>((length & ~DATA_FLOAT) / DWORD(sampleBytes * channels_),
+                                      history_.CapacityFrames());
     std::lock_guard analysis(analysisMutex_);
     // Sized here, outside the stream's lock, so that the mixer never waits
     // for an allocation.

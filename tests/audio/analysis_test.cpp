@@ -192,6 +192,20 @@ TEST(AnalysisTest, SampleDataIsWhatIsHeardNextInTheStreamsFormat) {
     }
 }
 
+// A length beyond what the stream keeps gives what it keeps, never more.
+TEST(AnalysisTest, SampleDataOfAHugeLengthIsBoundedByTheHistory) {
+    LibraryHarness h;
+    ASSERT_TRUE(h.Init());
+    const HSTREAM s = h.lib().StreamCreateFile(false, MakeTone("huge-data.wav", 1.0), 0, 0, 0);
+    ASSERT_NE(s, 0u);
+    ASSERT_TRUE(h.lib().ChannelPlay(s, false));
+    h.Consume(4410);
+    std::vector<char> buffer(44100 * 4);  // one second of 16-bit stereo
+    const DWORD got = h.lib().ChannelGetData(s, buffer.data(), 0x3FFFFFFF);
+    EXPECT_GT(got, 0u);
+    EXPECT_LE(got, buffer.size());
+}
+
 TEST(AnalysisTest, AFileThatCannotBeOpenedSaysWhyOnStandardError) {
     LibraryHarness h;
     ASSERT_TRUE(h.Init());

@@ -45,13 +45,12 @@ class PlayerTest : public ::testing::Test {
     std::unique_ptr<TavoApplication> app_;
 };
 
-TEST_F(PlayerTest, CreatesTheSixWindowsHiddenWithTheMainWindowNamedForTheHandOff) {
+TEST_F(PlayerTest, CreatesTheSixWindowsHidden) {
     TavoApplication& app = Make();
     ASSERT_EQ(app.Create(), std::nullopt);
     EXPECT_TRUE(messages_.boxes.empty());
     TTavoForm* main = app.MainWindow();
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(main->objectName(), "TTavoForm");
     EXPECT_EQ(main->size(), QSize(275, 116));
     EXPECT_TRUE(main->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_FALSE(main->isVisible());

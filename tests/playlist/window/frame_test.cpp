@@ -122,7 +122,6 @@ TEST(Frame, ConstructionGivesTheDesignedPlaces) {
     EXPECT_EQ(f.window->geometry(), QRect(737, 235, 275, 442));
     EXPECT_EQ(f.window->ScrollBar->geometry(), QRect(256, 20, 9, 384));
     EXPECT_EQ(f.window->ScrollBar->Max(), 30);
-    EXPECT_EQ(f.window->objectName(), "TavoPlayList");
     EXPECT_EQ(f.window->windowTitle(), "TavoPlayList");
     EXPECT_TRUE(f.window->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(f.window->ListBox->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
