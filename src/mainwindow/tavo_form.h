@@ -174,6 +174,8 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The main window coming back from the taskbar brings the other two.
+    void changeEvent(QEvent* event) override;
 
   private:
     // Construction and layout.

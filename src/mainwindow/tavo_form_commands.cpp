@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QThread>
+#include <QWindowStateChangeEvent>
 #include <cmath>
 
 #include "audio/audio_library.h"
@@ -133,6 +134,20 @@ void TTavoForm::MinimizeAll() {
                             static_cast<QWidget*>(&context_.eqForm)}) {
         if (window->isVisible())
             window->showMinimized();
+    }
+}
+
+void TTavoForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const auto& change = static_cast<const QWindowStateChangeEvent&>(*event);
+    if (!(change.oldState() & Qt::WindowMinimized) || isMinimized())
+        return;
+    for (QWidget* window :
+         {static_cast<QWidget*>(&context_.playList), static_cast<QWidget*>(&context_.eqForm)}) {
+        if (window->isMinimized())
+            window->showNormal();
     }
 }
 

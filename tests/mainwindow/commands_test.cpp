@@ -192,12 +192,15 @@ TEST_F(CommandsTest, MenuButtonPopsTheMenuUpAndStaysPressedMeanwhile) {
         SamePixels(Shot(*form.LeftTopButton), {0, 0, 9, 9}, titlebar, {normal.Left, normal.Top}));
 }
 
-TEST_F(CommandsTest, MinimiseSendsAllThreeWindowsAway) {
+TEST_F(CommandsTest, MinimiseSendsAllThreeWindowsAwayAndTheyComeBackTogether) {
     TTavoForm& form = Make();
     QTest::mouseClick(form.MinBtn.get(), Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_TRUE(form.isMinimized());
     EXPECT_TRUE(App().PlayList()->isMinimized());
     EXPECT_TRUE(App().EqForm()->isMinimized());
+    form.showNormal();
+    EXPECT_FALSE(App().PlayList()->isMinimized());
+    EXPECT_FALSE(App().EqForm()->isMinimized());
 }
 
 }  // namespace

@@ -40,10 +40,11 @@ TNewMenuItem* MenuItem(TTavoForm& form, const QString& caption) {
 
 class SkinSwitchTest : public MainWindowTest {
   protected:
-    // What a player started with `skin` shows.
-    QImage StartedWith(const QString& skin) {
+    // What a player started with `skin` shows: the main window and the
+    // playlist window.
+    std::pair<QImage, QImage> StartedWith(const QString& skin) {
         Make(skin);
-        QImage shown = WithoutText(Form());
+        std::pair<QImage, QImage> shown{WithoutText(Form()), Shot(*App().PlayList())};
         app_.reset();
         return shown;
     }
@@ -69,9 +70,10 @@ TEST_F(SkinSwitchTest, MenuListsTheUsableSkinsUnderItsItems) {
 }
 
 TEST_F(SkinSwitchTest, SwitchRepaintsAllThreeWindowsFromTheNewFolder) {
-    const QImage amber = StartedWith("TavoAmber");
+    const auto [amber, amberList] = StartedWith("TavoAmber");
     TTavoForm& form = Make("TavoClassic");
     ASSERT_NE(WithoutText(form), amber);
+    ASSERT_NE(Shot(*App().PlayList()), amberList);
     TNewMenuItem* item = MenuItem(form, "Tavo Amber");
     ASSERT_NE(item, nullptr);
     item->trigger();
@@ -81,6 +83,7 @@ TEST_F(SkinSwitchTest, SwitchRepaintsAllThreeWindowsFromTheNewFolder) {
     EXPECT_EQ(switched, amber);
 
     playlist::TTavoPlayList& playList = *App().PlayList();
+    EXPECT_EQ(Shot(playList), amberList);
     EXPECT_EQ(playList.PlEditBitmap.convertToFormat(QImage::Format_RGB32),
               SkinBitmap("TavoAmber", "pledit.bmp"));
     EXPECT_EQ(playList.ScrollBar->Background().convertToFormat(QImage::Format_RGB32),

@@ -53,6 +53,7 @@ TEST_P(StatusTable, PanelsShowTheState) {
     form.Status->TitleTextX = 40;
 
     form.Timer1Timer();
+    Keep(Shot(form), QString("status_") + c.name);
     const StatusDisplay::Shown& shown = form.Status->LastShown();
     EXPECT_EQ(shown.title, QString::fromUtf8(c.title));
     EXPECT_EQ(shown.titleX, c.titleX);
