@@ -1,6 +1,8 @@
-// The real player on a real X server (Xvfb, no window manager), driven by
-// real pointer and key events: a drag of the main window's background lands
-// where the snapping puts it, the close saves that place, Esc saves nothing.
+// The real player on a real X server (an Xvfb of the test's own, no window
+// manager, so that no other test's windows or pointer moves meet it), driven
+// by real pointer and key events: a drag of the main window's background
+// lands where the snapping puts it, the close saves that place, Esc saves
+// nothing.
 
 #include <gtest/gtest.h>
 
@@ -24,8 +26,17 @@ QString Xdotool(const QStringList& arguments) {
 class MainWindowX11Test : public ::testing::Test {
   protected:
     void SetUp() override {
-        display_ = qEnvironmentVariable("TAVO_TEST_DISPLAY");
-        ASSERT_FALSE(display_.isEmpty()) << "scripts/test starts Xvfb and names it here";
+        // Xvfb writes the number of the display it took to standard output.
+        server_.start("Xvfb",
+                      {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        ASSERT_TRUE(server_.waitForStarted(kGuardMs));
+        QByteArray number;
+        ASSERT_TRUE(WaitUntil([&] {
+            server_.waitForReadyRead(100);
+            number += server_.readAllStandardOutput();
+            return number.contains('\n');
+        }));
+        display_ = ":" + QString::fromLatin1(number.trimmed());
         qputenv("DISPLAY", display_.toUtf8());
         QFile config(folder_.Config());
         ASSERT_TRUE(config.open(QIODevice::WriteOnly));
@@ -35,9 +46,11 @@ class MainWindowX11Test : public ::testing::Test {
         config.close();
     }
     void TearDown() override {
-        if (player_.state() != QProcess::NotRunning) {
-            player_.kill();
-            player_.waitForFinished(5000);
+        for (QProcess* process : {&player_, &server_}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
         }
     }
 
@@ -81,6 +94,7 @@ class MainWindowX11Test : public ::testing::Test {
     }
     bool Ended() { return player_.waitForFinished(kGuardMs); }
 
+    QProcess server_;
     QString display_;
     PlayerFolder folder_;
     QProcess player_;
