@@ -29,23 +29,14 @@ using visualization::Analyzers;
 static_assert(Analyzers::kSpectrumFloats == addons::kRenderFftFloats);
 static_assert(Analyzers::kSampleBytes == addons::kRenderSampleBytes);
 
-// The tick's buffers as the add-on host takes them, whether the tick hands
-// them over as fixed-size spans or as plain pointers.
-[[maybe_unused]] std::span<const float, addons::kRenderFftFloats> Spectrum(const float* buffer) {
+// The tick's buffers as the add-on host takes them, as the application's
+// hook passes them on.
+std::span<const float, addons::kRenderFftFloats> Spectrum(const float* buffer) {
     return std::span<const float, addons::kRenderFftFloats>(buffer, addons::kRenderFftFloats);
 }
-[[maybe_unused]] std::span<const float, addons::kRenderFftFloats> Spectrum(
-    std::span<const float, addons::kRenderFftFloats> buffer) {
-    return buffer;
-}
-[[maybe_unused]] std::span<const std::byte, addons::kRenderSampleBytes> Samples(
-    const void* buffer) {
+std::span<const std::byte, addons::kRenderSampleBytes> Samples(const void* buffer) {
     return std::span<const std::byte, addons::kRenderSampleBytes>(
         static_cast<const std::byte*>(buffer), addons::kRenderSampleBytes);
-}
-[[maybe_unused]] std::span<const std::byte, addons::kRenderSampleBytes> Samples(
-    std::span<const std::byte, addons::kRenderSampleBytes> buffer) {
-    return buffer;
 }
 
 class AddonTickTest : public ::testing::Test {
@@ -55,10 +46,10 @@ class AddonTickTest : public ::testing::Test {
         levelsBox_.resize(Analyzers::kWidth, 3);
         posBar_.resize(248, 10);
         analyzers_.SetSurfaces(analyzerBox_, levelsBox_, posBar_);
-        analyzers_.SetRenderHook(
-            [this](const CHANNELINFO& info, auto spectrum, auto samples, DWORD left, DWORD right) {
-                host_.RenderAddons(info, Spectrum(spectrum), Samples(samples), left, right);
-            });
+        analyzers_.SetRenderHook([this](const CHANNELINFO& info, float* spectrum, void* samples,
+                                        DWORD left, DWORD right) {
+            host_.RenderAddons(info, Spectrum(spectrum), Samples(samples), left, right);
+        });
         folder_.Install("a.so", "second");
         folder_.Install("b.so", "first");
         host_.LoadAddons(folder_.Plugins(), 0);
