@@ -1,6 +1,8 @@
 #pragma once
-// Little-endian numbers as bytes, for building tag fixtures.
+// Little-endian numbers as bytes, for building tag fixtures, and the texts
+// the readers give compared with UTF-8 literals.
 
+#include <QString>
 #include <cstdint>
 #include <string>
 
@@ -20,6 +22,10 @@ inline std::string Le32(uint32_t value) {
 }
 inline std::string Le64(uint64_t value) {
     return LittleEndian(value, 8);
+}
+
+inline QString Q(const std::string& utf8) {
+    return QString::fromStdString(utf8);
 }
 
 }  // namespace tavo::testing

@@ -15,12 +15,9 @@ namespace {
 using testing::Le32;
 using testing::OggPage;
 using testing::OggVorbisFile;
+using testing::Q;
 using testing::VorbisComments;
 using testing::VorbisIdentification;
-
-QString Q(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
 
 TOggVorbis Read(const std::string& bytes) {
     TOggVorbis tag;

@@ -22,11 +22,8 @@ using testing::AsfStreamProperties;
 using testing::Le16;
 using testing::Le32;
 using testing::Le64;
+using testing::Q;
 using testing::Utf16;
-
-QString Q(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
 
 bool ReadBytes(TWMAfile& tag, const std::string& bytes) {
     return tag.ReadFromBuffer(QByteArray::fromStdString(bytes));
