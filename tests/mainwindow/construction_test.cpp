@@ -11,6 +11,8 @@
 #include "controls/graphic_hint.h"
 #include "main_window_fixture.h"
 #include "playlist/window/tavo_play_list.h"
+#include "skins/app_dir.h"
+#include "skins/skin_bitmap.h"
 #include "skins/skin_catalogue.h"
 
 namespace tavo::mainwindow::testing {
@@ -132,6 +134,17 @@ TEST_F(MainWindowTest, PlacesFromTheSettingsAreSnapped) {
     TTavoForm& form = Make();
     EXPECT_EQ(App().PlayList()->pos(), QPoint(0, 410));
     EXPECT_EQ(form.pos(), QPoint(kPlace.x(), 410 - 116));
+}
+
+TEST_F(MainWindowTest, UnreadableSkinBitmapEndsTheStart) {
+    QFile top(SkinFolder("TavoClassic") + "top.bmp");
+    ASSERT_TRUE(top.open(QIODevice::WriteOnly));
+    top.write("not a bitmap");
+    top.close();
+    folder_.Make("config.ini", "[Main]\nSkin=Skins/TavoClassic/\n");
+    startup::TavoApplication app(std::make_unique<RecordingAudioLibrary>(), messages_,
+                                 skins::AppDir(folder_.AppDir()), QString());
+    EXPECT_THROW(app.Create(), skins::SkinBitmapError);
 }
 
 struct AnalyzerPlace {

@@ -11,6 +11,7 @@
 #include "playlist/window/tavo_play_list.h"
 #include "skins/skin_catalogue.h"
 #include "skins/skin_dir.h"
+#include "visualization/analyzers.h"
 
 namespace tavo::mainwindow::testing {
 namespace {
@@ -78,6 +79,7 @@ TEST_F(SkinSwitchTest, SwitchRepaintsAllThreeWindowsFromTheNewFolder) {
     ASSERT_NE(item, nullptr);
     item->trigger();
     EXPECT_EQ(App().SkinDir().Path(), SkinFolder("TavoAmber"));
+    EXPECT_EQ(form.Analyzer->LevelsPenColor, skins::MakeSkinColor(240, 140, 30));  // its skin.ini
     const QImage switched = WithoutText(form);
     Keep(switched, "main_window_switched");
     EXPECT_EQ(switched, amber);
