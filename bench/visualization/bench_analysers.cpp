@@ -46,6 +46,7 @@ double MedianMicroseconds(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     using namespace tavo;
     auto audio = audio::CreateAudioLibrary();

@@ -1,0 +1,105 @@
+// Both clocks of the main window at their rates while a track plays, with the
+// main, playlist and equalizer windows shown offscreen, on the real audio
+// library:
+//   ticks_core_percent  processor time of the user-interface thread as a
+//                       percent of one core (the status tick every 20 ms,
+//                       the analyser tick every 20 ms in spectrum mode, the
+//                       seek bar and the repaints they ask for)
+
+#include <time.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+#include "audio/create_audio_library.h"
+#include "engine/stream_player.h"
+#include "engine/user_messages.h"
+#include "mainwindow/tavo_form.h"
+#include "skins/app_dir.h"
+#include "startup/tavo_application.h"
+#include "startup/wine_fonts.h"
+#include "support/audio_fixtures.h"
+
+namespace {
+
+class SilentMessages : public tavo::engine::UserMessages {
+  public:
+    void ShowError(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    void ShowMessage(const QString& text, const QString&, Icon) override { ShowError(text); }
+};
+
+bool CopyFolder(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    const QStringList files = QDir(from).entryList(QDir::Files);
+    for (const QString& file : files) {
+        if (!QFile::copy(from + "/" + file, to + "/" + file))
+            return false;
+    }
+    return !files.isEmpty();
+}
+
+// Runs the event loop, sleeping between events, for `ms` milliseconds.
+void Run(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double WallSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    tavo::startup::RegisterWineFonts();
+    QTemporaryDir dir;
+    if (!CopyFolder(QStringLiteral(TAVO_BUILD_DIR "/Skins/TavoClassic"),
+                    dir.filePath("Skins/TavoClassic")) ||
+        !QFile::copy(QStringLiteral(TAVO_BUILD_DIR "/TavoShell.dpi"),
+                     dir.filePath("TavoShell.dpi"))) {
+        std::fprintf(stderr, "# bench_ticks: no bundled skin or shell archive\n");
+        return 1;
+    }
+    QFile config(dir.filePath("config.ini"));
+    config.open(QIODevice::WriteOnly);
+    config.write("[Main]\nSkin=Skins/TavoClassic/\n");
+    config.close();
+    const std::string tone = tavo::testing::MakeTone("bench_ticks_tone.mp3", 30, 440, 0.3);
+    if (tone.empty())
+        return 1;
+
+    SilentMessages messages;
+    tavo::startup::TavoApplication player(tavo::audio::CreateAudioLibrary(), messages,
+                                          tavo::skins::AppDir(dir.path()),
+                                          QString::fromStdString(tone));
+    if (player.Create())
+        return 1;
+    player.Show();
+    Run(2500);  // past the fade-in, so that only the steady clocks remain
+    if (player.Player().CurrentStream == 0) {
+        std::fprintf(stderr, "# bench_ticks: nothing plays\n");
+        return 1;
+    }
+    const double cpu0 = ThreadSeconds();
+    const double wall0 = WallSeconds();
+    Run(8000);
+    const double percent = (ThreadSeconds() - cpu0) / (WallSeconds() - wall0) * 100.0;
+    std::printf("ticks_core_percent: %.3f\n", percent);
+    return 0;
+}
