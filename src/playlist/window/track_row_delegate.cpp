@@ -23,11 +23,6 @@ QFont TahomaFont(bool bold) {
     return font;
 }
 
-QString LineTwo(const TMusicInfo& track) {
-    return track.FormatTag + KHzText(track.Info.freq) + QStringLiteral(" KHz - ") +
-           QString::number(track.BitRate) + QStringLiteral(" Kbps");
-}
-
 }  // namespace
 
 TrackRowDelegate::TrackRowDelegate(const TrackList& tracks, const engine::Transport& transport,
@@ -38,8 +33,7 @@ TrackRowDelegate::TrackRowDelegate(const TrackList& tracks, const engine::Transp
       skinDir_(skinDir),
       regular_(TahomaFont(false)),
       bold_(TahomaFont(true)),
-      regularMetrics_(regular_),
-      boldMetrics_(bold_) {}
+      texts_(bold_, regular_) {}
 
 void TrackRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
@@ -65,15 +59,24 @@ void TrackRowDelegate::DrawSlices(QPainter& canvas, const QImage& bitmap, const 
     }
 }
 
-void TrackRowDelegate::DrawText(QPainter& canvas, int x, int y, const QString& text,
-                                const QFont& font, const QFontMetrics& metrics,
-                                QColor colour) const {
-    canvas.setFont(font);
-    canvas.setPen(colour);
-    // (x, y) is the top left corner of the text's cell.
-    canvas.drawText(x, y + metrics.ascent(), text);
+// Line1 and the duration in bold at the row's top, Line2 15 pixels lower;
+// (x, y) of each is the top left corner of its text.
+void TrackRowDelegate::DrawTexts(QPainter& canvas, const RowText& texts, const QRect& row,
+                                 QColor lineOne, QColor lineTwo) const {
+    const int x = row.x() + 32;
+    canvas.setFont(bold_);
+    canvas.setPen(lineOne);
+    canvas.drawStaticText(x, row.y(), texts.LineOne);
+    canvas.drawStaticText(texts.DurationX, row.y(), texts.DurationText);
+    canvas.setFont(regular_);
+    canvas.setPen(lineTwo);
+    canvas.drawStaticText(x, row.y() + 15, texts.LineTwo);
 }
 
+// The normal look's texts stand on the black fill, so the opaque black
+// behind them shows the same pixels as none; a playing row whose "item.bmp"
+// covers the whole row hides the normal look's icon and texts. Neither is
+// drawn for nothing.
 void TrackRowDelegate::DrawTrackItem(QPainter& canvas, int index, const QRect& row,
                                      bool selected) const {
     if (index < 0 || index >= tracks_.Count() || size_t(index) >= tracks_.Tracks.size()) {
@@ -82,50 +85,31 @@ void TrackRowDelegate::DrawTrackItem(QPainter& canvas, int index, const QRect& r
     }
     const TMusicInfo& track = tracks_.Tracks[size_t(index)];
     const RowPictures& pictures = bitmaps_.For(skinDir_);
-    const int width = row.x() + row.width();
-    const QString& duration = track.Duration;
-    const QString lineTwo = LineTwo(track);
-    const int durationWidth = boldMetrics_.horizontalAdvance(duration);
-    const int fitWidth = width - durationWidth - 60;
-    QString lineOne = tracks_.Lines()[index];
-    const bool shortened = boldMetrics_.horizontalAdvance(lineOne) > fitWidth;
-    if (shortened)
-        lineOne = fitter_.FitText(lineOne, fitWidth);
-
-    const int textX = row.x() + 32;
-    const int durationX = width - durationWidth - 15;
-    const int top = row.y();
+    const RowText& texts = texts_.For(index, tracks_.Lines()[index], track, row.x() + row.width());
     const QPoint icon = row.topLeft();
 
     if (selected) {
         canvas.fillRect(row, Qt::white);
         DrawSlices(canvas, pictures.ItemSelect, row);
-        canvas.setBackgroundMode(Qt::TransparentMode);
         canvas.drawImage(icon, pictures.SelectedSong);
-        DrawText(canvas, textX, top, lineOne, bold_, boldMetrics_, Qt::black);
-        DrawText(canvas, durationX, top, duration, bold_, boldMetrics_, Qt::black);
-        DrawText(canvas, textX, top + 15, lineTwo, regular_, regularMetrics_, Qt::white);
+        DrawTexts(canvas, texts, row, Qt::black, Qt::white);
         return;
     }
 
+    const bool playing = index == transport_.CurrentTrack;
+    const QImage& item = pictures.Item;
+    const bool itemCoversRow = item.width() >= 20 && item.height() >= row.height();
     canvas.fillRect(row, Qt::black);
-    canvas.drawImage(icon, pictures.Song);
-    canvas.setBackground(Qt::black);
-    canvas.setBackgroundMode(Qt::OpaqueMode);
-    DrawText(canvas, textX, top, lineOne, bold_, boldMetrics_, Qt::white);
-    DrawText(canvas, durationX, top, duration, bold_, boldMetrics_, Qt::white);
-    DrawText(canvas, textX, top + 15, lineTwo, regular_, regularMetrics_, kLineTwoBlue);
-    if (index != transport_.CurrentTrack)
+    if (!playing || !itemCoversRow) {
+        canvas.drawImage(icon, pictures.Song);
+        DrawTexts(canvas, texts, row, Qt::white, kLineTwoBlue);
+    }
+    if (!playing)
         return;
 
-    DrawSlices(canvas, pictures.Item, row);
-    canvas.setBackgroundMode(Qt::TransparentMode);
+    DrawSlices(canvas, item, row);
     canvas.drawImage(icon, pictures.PlayingSong);
-    DrawText(canvas, textX, top, lineOne, bold_, boldMetrics_, Qt::white);
-    DrawText(canvas, durationX, top, duration, bold_, boldMetrics_, Qt::white);
-    DrawText(canvas, textX, top + 15, lineTwo, regular_, regularMetrics_,
-             shortened ? kLineTwoBlue : QColor(Qt::white));
-    canvas.setBackgroundMode(Qt::OpaqueMode);
+    DrawTexts(canvas, texts, row, Qt::white, texts.Shortened ? kLineTwoBlue : QColor(Qt::white));
 }
 
 }  // namespace tavo::playlist

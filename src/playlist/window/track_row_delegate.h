@@ -18,6 +18,7 @@
 
 #include "playlist/window/fit_text.h"
 #include "playlist/window/row_bitmaps.h"
+#include "playlist/window/row_texts.h"
 
 namespace tavo::engine {
 class Transport;
@@ -42,10 +43,12 @@ class TrackRowDelegate : public QAbstractItemDelegate {
     void DrawTrackItem(QPainter& canvas, int index, const QRect& row, bool selected) const;
 
     QString FitText(const QString& text, int maxWidth) const {
-        return fitter_.FitText(text, maxWidth);
+        return texts_.Fitter().FitText(text, maxWidth);
     }
     // The row bitmaps are read again at the next paint.
     void ForgetRowBitmaps() { bitmaps_.Forget(); }
+    // The rows' texts are laid out again at their next paint.
+    void ForgetRowTexts() { texts_.Clear(); }
 
     // The list's font, "Tahoma" at 11 pixels, and its bold form.
     const QFont& ListFont() const { return regular_; }
@@ -56,19 +59,18 @@ class TrackRowDelegate : public QAbstractItemDelegate {
 
   private:
     void DrawSlices(QPainter& canvas, const QImage& bitmap, const QRect& row) const;
-    void DrawText(QPainter& canvas, int x, int y, const QString& text, const QFont& font,
-                  const QFontMetrics& metrics, QColor colour) const;
+    void DrawTexts(QPainter& canvas, const RowText& texts, const QRect& row, QColor lineOne,
+                   QColor lineTwo) const;
 
     const TrackList& tracks_;
     const engine::Transport& transport_;
     const skins::SkinDir& skinDir_;
-    // Painting reads them; the first paint after a skin change loads them.
-    mutable RowBitmaps bitmaps_;
-    TextFitter fitter_;
     QFont regular_;
     QFont bold_;
-    QFontMetrics regularMetrics_;
-    QFontMetrics boldMetrics_;
+    // Painting fills them: the first paint after a skin change loads the
+    // bitmaps, the first paint of a row lays out its texts.
+    mutable RowBitmaps bitmaps_;
+    mutable RowTexts texts_;
 };
 
 }  // namespace tavo::playlist
