@@ -144,6 +144,28 @@ TEST(Rows, LongTitleEndsInDotsWithTheDurationAtTheRightEdge) {
     EXPECT_TRUE(line.startsWith(fitted.chopped(3)));
 }
 
+TEST(Rows, TextsFollowTheRowWidthAndTheLine) {
+    PlayListFixture f;
+    f.window->setGeometry(0, 0, 275, 200);
+    const QString file = QString::fromStdString(
+        tavo::testing::MakeTone("wide_title.ogg", 1.0, 440, 0.5,
+                                "-metadata artist=Band -metadata title=" + std::string(20, 'W')));
+    f.tracks.AddTrack(file, 0);
+    f.transport.CurrentTrack = 0;
+    const QRect lineTwo(32, 15, 150, 15);
+    // Shortened in a narrow window: the playing row's Line2 is light blue.
+    EXPECT_GT(CountColour(f.RenderRow(0), lineTwo, kLineTwoBlue), 20);
+    // Wide enough for the whole title: white.
+    f.window->resize(780, 200);
+    EXPECT_EQ(CountColour(f.RenderRow(0), lineTwo, kLineTwoBlue), 0);
+    f.window->resize(275, 200);
+    EXPECT_GT(CountColour(f.RenderRow(0), lineTwo, kLineTwoBlue), 20);
+    // The list emptied and filled again: line 1 shows the new track.
+    f.tracks.ClearLines();
+    f.AddFiles(1);
+    EXPECT_EQ(CountColour(f.RenderRow(0), lineTwo, kLineTwoBlue), 0);
+}
+
 struct FitCase {
     const char* name;
     QString text;
