@@ -25,13 +25,17 @@ void ModuleFeed::Fill(audio::DWORD channel, bool playing, winampVisModule& modul
     } else {
         playing = false;
     }
+    // Wider streams than the buffer holds are shown as silence rather than
+    // read with the wrong stride.
+    if (channels_ > kMaxChannels)
+        playing = false;
     module.sRate = rate_;
     module.nCh = channels_;
     if (!playing) {
         Silence(module);
         return;
     }
-    const int channels = std::min(channels_, kMaxChannels);
+    const int channels = channels_;
     const audio::DWORD wanted =
         audio::DWORD(kFrames * channels * sizeof(float)) | audio::DATA_FLOAT;
     const audio::DWORD got = audio_.ChannelGetData(channel, interleaved_.data(), wanted);
