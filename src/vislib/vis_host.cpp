@@ -67,6 +67,12 @@ DWORD VisHost::GetPluginHandle(int kind, const std::string& path) {
     std::shared_ptr<PluginLibrary> library = Load(path);
     if (!library)
         return 0;
+    // A plug-in asked for again keeps the handle it has.
+    for (const auto& [handle, entry] : handles_) {
+        const auto* held = std::get_if<std::shared_ptr<PluginLibrary>>(&entry);
+        if (held != nullptr && *held == library)
+            return handle;
+    }
     const DWORD handle = nextHandle_++;
     handles_.emplace(handle, std::move(library));
     return handle;

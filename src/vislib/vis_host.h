@@ -48,7 +48,8 @@ class VisHost {
     // The plug-ins of `folder` (which must be the host's own), joined by
     // `delimiter`: full paths with FIND_FULL_PATHS, file names otherwise.
     std::string FindPlugins(int kind, const std::string& folder, int flags, char delimiter);
-    // Loads the plug-in; 0 when it is not one or lies outside the folder.
+    // Loads the plug-in; 0 when it is not one or lies outside the folder. The
+    // handle stays the same until it is freed.
     DWORD GetPluginHandle(int kind, const std::string& path);
     int GetModulePresetCount(VisParam* param, const std::string& path);
     std::string GetModulePresetName(VisParam* param, int index, const std::string& path);

@@ -100,6 +100,7 @@ TEST_F(VisHostTest, ListsSharedObjectsOfItsOwnFolderOnly) {
         EXPECT_EQ(host_->GetModulePresetCount(&param_, c.path), c.modules);
         EXPECT_EQ(host_->GetModulePresetName(&param_, 0, c.path), c.firstName);
     }
+    EXPECT_EQ(host_->GetPluginHandle(KIND_WINAMP, beta), host_->GetPluginHandle(KIND_WINAMP, beta));
     EXPECT_EQ(host_->GetModulePresetName(&param_, 1, beta), "Beta 2");
     EXPECT_EQ(host_->GetModulePresetName(&param_, 3, beta), "");
 
