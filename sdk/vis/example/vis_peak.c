@@ -48,7 +48,9 @@ static winampVisModule peak = {
     .Quit = Quit,
 };
 
-static winampVisModule* GetModule(int i) { return i == 0 ? &peak : NULL; }
+static winampVisModule* GetModule(int i) {
+    return i == 0 ? &peak : NULL;
+}
 
 static winampVisHeader header = {VIS_HDRVER, "Peak meter example", GetModule};
 
