@@ -79,9 +79,11 @@ std::optional<int> TavoApplication::Create() {
     // stream can be made yet, so every stream plays 16-bit samples.
     eqForm_ = std::make_unique<equalizer::TEqForm>(equalizer::TEqForm::Context{
         *audio_, messages_, player_, skinDir_, [] {
-            // Takes effect once the event loop runs.
-            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                                      Qt::QueuedConnection);
+            // Takes effect once the event loop runs; the loop ends without
+            // closing the windows, so nothing is saved or faded.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
+                Qt::QueuedConnection);
         }});
     // Visualization plug-ins load from the player's own folder only.
     const QString visPluginFolder = appDir_.WinampPluginFolders().front();
