@@ -15,41 +15,28 @@ namespace tavo::playlist::testing {
 
 namespace {
 
-// One application, the fonts the player registers and one audio library for
-// every test of the executable.
-class PlayListEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-        startup::RegisterWineFonts();
-        audio_ = audio::CreateAudioLibrary();
-        audio_->Init(0, 44100, 0, nullptr);
-    }
-    void TearDown() override {
-        audio_->Free();
-        audio_.reset();
-        app_.reset();
-    }
-
-    static std::unique_ptr<audio::AudioLibrary> audio_;
-
-  private:
-    int argc_ = 1;
-    char name_[24] = "playlist_window_test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-std::unique_ptr<audio::AudioLibrary> PlayListEnvironment::audio_;
-
-const auto* const environment =
-    ::testing::AddGlobalTestEnvironment(new PlayListEnvironment);  // gtest owns it
+std::unique_ptr<audio::AudioLibrary>& AudioSlot() {
+    static std::unique_ptr<audio::AudioLibrary> audio;
+    return audio;
+}
 
 }  // namespace
 
 audio::AudioLibrary& SharedAudio() {
-    return *PlayListEnvironment::audio_;
+    return *AudioSlot();
+}
+
+void PlayListEnvironment::SetUp() {
+    app_ = std::make_unique<QApplication>(argc_, argv_);
+    startup::RegisterWineFonts();
+    AudioSlot() = audio::CreateAudioLibrary();
+    AudioSlot()->Init(0, 44100, 0, nullptr);
+}
+
+void PlayListEnvironment::TearDown() {
+    AudioSlot()->Free();
+    AudioSlot().reset();
+    app_.reset();
 }
 
 QString BundledSkin(const char* skin) {

@@ -3,6 +3,9 @@
 // no-sound device), a track list, the stream player and transport, a bundled
 // skin from the build tree, and the scroll bar pictures the main window loads.
 
+#include <gtest/gtest.h>
+
+#include <QApplication>
 #include <QImage>
 #include <QString>
 #include <memory>
@@ -17,7 +20,21 @@
 
 namespace tavo::playlist::testing {
 
-// The real audio library shared by the tests of one run.
+// The application of a test executable, with the fonts the player registers
+// and the real audio library on its no-sound device shared by its tests.
+// Each executable registers one, on the platform it tests.
+class PlayListEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override;
+    void TearDown() override;
+
+  private:
+    int argc_ = 1;
+    char name_[24] = "playlist_window_test";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
 audio::AudioLibrary& SharedAudio();
 
 // SkinDir of a bundled skin ("TavoClassic", "TavoAmber") in the build tree.
