@@ -1,6 +1,7 @@
 #include "mainwindow/status_display.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "audio/audio_library.h"
@@ -78,10 +79,8 @@ void StatusDisplay::Tick() {
     } else {
         next.scrolling = true;
         next.title = QStringLiteral(".:[") + track.Duration + QStringLiteral("]:.") + track.Title;
-        if (next.title != measuredLine_) {
-            measuredLine_ = next.title;
-            measuredWidth_ = titleMetrics_.horizontalAdvance(next.title);
-        }
+        if (next.title != measuredLine_)
+            RenderLine(next.title);
         const int width = measuredWidth_;
         TitleTextX -= 1;
         if (TitleTextX + width >= 0) {
@@ -109,13 +108,30 @@ void StatusDisplay::Tick() {
     shown_ = std::move(next);
 }
 
+void StatusDisplay::RenderLine(const QString& line) {
+    measuredLine_ = line;
+    measuredWidth_ = titleMetrics_.horizontalAdvance(line);
+    const int reach = std::max(measuredWidth_, titleMetrics_.boundingRect(line).right() + 1);
+    lineStrip_ = QImage(QSize(kStripMargin + reach + kStripMargin, panels_.title.height()),
+                        QImage::Format_ARGB32_Premultiplied);
+    lineStrip_.fill(Qt::transparent);
+    QPainter painter(&lineStrip_);
+    painter.setFont(panels_.title.canvasFont());
+    painter.setPen(panels_.title.canvasFontColor());
+    DrawTextAt(painter, kStripMargin, 0, line);
+}
+
 void StatusDisplay::DrawTitle(const Shown& next) {
     controls::CanvasPainter painter(panels_.title);
     painter.fillRect(panels_.title.canvas().rect(), Qt::black);
+    if (next.scrolling) {
+        // The line as drawn once; both copies are that picture.
+        painter.drawImage(next.titleX - kStripMargin, 0, lineStrip_);
+        painter.drawImage(next.secondX - kStripMargin, 0, lineStrip_);
+        return;
+    }
     DrawTextAt(painter, next.titleX, 0, next.title);
-    if (next.scrolling)
-        DrawTextAt(painter, next.secondX, 0, next.title);
-    else if (!next.overTitle.isEmpty())
+    if (!next.overTitle.isEmpty())
         DrawTextAt(painter, next.titleX, 0, next.overTitle);
 }
 

@@ -6,6 +6,7 @@
 // nothing but text is made per tick.
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QLocale>
 #include <QString>
 
@@ -78,6 +79,8 @@ class StatusDisplay {
     // line of the list.
     const playlist::TMusicInfo& CurrentInfo() const;
     QString TimeText() const;
+    // Draws the scrolling line once into lineStrip_ and measures it.
+    void RenderLine(const QString& line);
     void DrawTitle(const Shown& next);
     void DrawInfo(const Shown& next);
     void DrawTime(const Shown& next);
@@ -88,9 +91,13 @@ class StatusDisplay {
     QLocale locale_;
     Shown shown_;
     bool drawn_ = false;  // nothing has been drawn yet
-    // The width of the last scrolling line, kept while the line stays.
+    // The last scrolling line, its width and its picture (white text on
+    // transparent, kStripMargin pixels wider on each side for glyphs that
+    // reach past their advance), kept while the line stays.
+    static constexpr int kStripMargin = 2;
     QString measuredLine_;
     int measuredWidth_ = 0;
+    QImage lineStrip_;
 };
 
 }  // namespace tavo::mainwindow

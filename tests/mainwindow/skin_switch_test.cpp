@@ -41,11 +41,15 @@ TNewMenuItem* MenuItem(TTavoForm& form, const QString& caption) {
 
 class SkinSwitchTest : public MainWindowTest {
   protected:
-    // What a player started with `skin` shows: the main window and the
-    // playlist window.
-    std::pair<QImage, QImage> StartedWith(const QString& skin) {
+    struct Windows {
+        QImage main;  // without the text panels
+        QImage playList;
+        QImage eq;
+    };
+    // What a player started with `skin` shows.
+    Windows StartedWith(const QString& skin) {
         Make(skin);
-        std::pair<QImage, QImage> shown{WithoutText(Form()), Shot(*App().PlayList())};
+        Windows shown{WithoutText(Form()), Shot(*App().PlayList()), Shot(*App().EqForm())};
         app_.reset();
         return shown;
     }
@@ -71,10 +75,11 @@ TEST_F(SkinSwitchTest, MenuListsTheUsableSkinsUnderItsItems) {
 }
 
 TEST_F(SkinSwitchTest, SwitchRepaintsAllThreeWindowsFromTheNewFolder) {
-    const auto [amber, amberList] = StartedWith("TavoAmber");
+    const Windows amber = StartedWith("TavoAmber");
     TTavoForm& form = Make("TavoClassic");
-    ASSERT_NE(WithoutText(form), amber);
-    ASSERT_NE(Shot(*App().PlayList()), amberList);
+    ASSERT_NE(WithoutText(form), amber.main);
+    ASSERT_NE(Shot(*App().PlayList()), amber.playList);
+    ASSERT_NE(Shot(*App().EqForm()), amber.eq);
     TNewMenuItem* item = MenuItem(form, "Tavo Amber");
     ASSERT_NE(item, nullptr);
     item->trigger();
@@ -82,10 +87,11 @@ TEST_F(SkinSwitchTest, SwitchRepaintsAllThreeWindowsFromTheNewFolder) {
     EXPECT_EQ(form.Analyzer->LevelsPenColor, skins::MakeSkinColor(240, 140, 30));  // its skin.ini
     const QImage switched = WithoutText(form);
     Keep(switched, "main_window_switched");
-    EXPECT_EQ(switched, amber);
+    EXPECT_EQ(switched, amber.main);
 
     playlist::TTavoPlayList& playList = *App().PlayList();
-    EXPECT_EQ(Shot(playList), amberList);
+    EXPECT_EQ(Shot(playList), amber.playList);
+    EXPECT_EQ(Shot(*App().EqForm()), amber.eq);
     EXPECT_EQ(playList.PlEditBitmap.convertToFormat(QImage::Format_RGB32),
               SkinBitmap("TavoAmber", "pledit.bmp"));
     EXPECT_EQ(playList.ScrollBar->Background().convertToFormat(QImage::Format_RGB32),

@@ -3,6 +3,7 @@
 // remaining mode; the scrolling title's wrap; repaints of changed panels only.
 
 #include <QFontMetrics>
+#include <QPainter>
 
 #include "engine/stream_player.h"
 #include "engine/transport.h"
@@ -126,6 +127,20 @@ TEST_P(TitleScroll, SecondCopyFollowsTheFirstAndWrapsSeamlessly) {
         form.Timer1Timer();
         ASSERT_EQ(status.LastShown().titleX, -tick);
         ASSERT_EQ(status.LastShown().secondX, width - tick);
+        if (tick % 37 == 1) {
+            // What the panel shows is the line's text at both places, on black.
+            QImage expected(form.TavoPanelText->size(), QImage::Format_RGB32);
+            expected.fill(Qt::black);
+            QPainter painter(&expected);
+            painter.setFont(form.TavoPanelText->canvasFont());
+            painter.setPen(Qt::white);
+            const int baseline = painter.fontMetrics().ascent();
+            painter.drawText(-tick, baseline, line);
+            painter.drawText(width - tick, baseline, line);
+            painter.end();
+            ASSERT_EQ(form.TavoPanelText->Picture().convertToFormat(QImage::Format_RGB32), expected)
+                << tick;
+        }
     }
     // The first copy has gone; the second takes its place.
     form.Timer1Timer();
