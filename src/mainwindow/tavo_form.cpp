@@ -61,7 +61,10 @@ TTavoForm::TTavoForm(Context context, QWidget* parent)
     Timer1Timer();
 }
 
-TTavoForm::~TTavoForm() = default;
+TTavoForm::~TTavoForm() {
+    // The playlist outlives this window; its keys must not reach it after.
+    context_.playList.SetCommands(nullptr);
+}
 
 void TTavoForm::Timer1Timer() {
     Status->Tick();
