@@ -1,6 +1,7 @@
 #include "audio/audio_library_impl.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +31,9 @@ constexpr int kPacedRingMilliseconds = 170;
 // none mixed it only looks now and then, in case a wake-up was missed.
 constexpr auto kWatchBackstop = std::chrono::milliseconds(500);
 constexpr auto kWatchShortest = std::chrono::milliseconds(1);
+// Free waits at most this long for a fade to silence to be heard: more than
+// the longest ring and a device's buffer.
+constexpr auto kFadeDrainLimit = std::chrono::milliseconds(300);
 
 size_t RingFrames(int rate, bool paced) {
     const int milliseconds = paced ? kPacedRingMilliseconds : kRingMilliseconds;
@@ -109,6 +113,7 @@ bool FfmpegAudioLibrary::Free() {
     if (!initialized_)
         return false;
     initialized_ = false;
+    LetFadeToSilenceBeHeard();
     {
         std::lock_guard watch(watchMutex_);
         watching_ = false;
@@ -124,6 +129,39 @@ bool FfmpegAudioLibrary::Free() {
     output_.reset();
     ring_.reset();
     return true;
+}
+
+void FfmpegAudioLibrary::LetFadeToSilenceBeHeard() {
+    // A player that faded its sound to silence before it ends (the master
+    // volume, or the volume of every stream that plays) would otherwise cut
+    // off the last of that fade, still in the ring. Only then, and only for
+    // as long as the ring and the device hold: any other end is immediate.
+    auto silence = [this](bool meant) {
+        const bool masterSilent =
+            (meant ? mixer_->MasterVolume() : mixer_->MasterCurrent()) == 0.0f;
+        bool playing = false;
+        bool streamsSilent = true;
+        const int64_t heard = HeardFrame();
+        streams_.ForEach([&](DWORD handle, Stream& stream) {
+            if (handle == 0 || !stream.IsPlaying(heard))
+                return;
+            playing = true;
+            streamsSilent = streamsSilent && (meant ? stream.Volume() : stream.Gain()) == 0.0f;
+        });
+        return playing && (masterSilent || streamsSilent);
+    };
+    if (!silence(true))
+        return;
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + kFadeDrainLimit;
+    int64_t silentFrom = -1;  // the ring frame from which the mixer wrote silence
+    while (Clock::now() < deadline) {
+        if (silentFrom < 0 && silence(false))
+            silentFrom = ring_->FramesWritten();
+        if (silentFrom >= 0 && HeardFrame() >= silentFrom)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 float FfmpegAudioLibrary::GetVolume() {

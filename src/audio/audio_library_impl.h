@@ -90,6 +90,8 @@ class FfmpegAudioLibrary : public AudioLibrary {
 
     std::shared_ptr<Stream> Find(DWORD handle) const { return streams_.Get(handle); }
     void WatchEnds();
+    // Free: waits until a master volume faded to silence has been heard.
+    void LetFadeToSilenceBeHeard();
     // Lets go of the freed streams that have nothing left to sound.
     void ReapFreed();
     void EndMixed();  // mixer thread

@@ -54,6 +54,8 @@ class Mixer {
 
     void SetMasterVolume(float volume) { master_.SetTarget(volume); }
     float MasterVolume() const { return master_.Target(); }
+    // The master gain of the last frame mixed.
+    float MasterCurrent() const { return master_.Current(); }
     // Percent of real time spent mixing over the last half second or so.
     float CpuPercent() const { return cpu_.load(std::memory_order_relaxed); }
 

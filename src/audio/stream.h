@@ -61,6 +61,8 @@ class Stream {
     bool SetPosition(int64_t frame);
     void SetVolume(float volume) { volume_.SetTarget(volume); }
     float Volume() const { return volume_.Target(); }
+    // The volume of the last frame mixed.
+    float Gain() const { return volume_.Current(); }
     void SetEndSync(SYNCPROC proc, void* user, HSYNC sync);
     // True once, when the end of the stream has been heard; then the stream
     // is stopped at its length and proc/user/sync name the end callback (proc

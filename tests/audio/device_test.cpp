@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -91,6 +92,47 @@ TEST(DeviceTest, VolumesScaleWhatReachesTheDevice) {
     EXPECT_NEAR(peaks[0], 0.8, 0.02);
     EXPECT_NEAR(peaks[1] / peaks[0], 0.25, 0.02);
 }
+
+// The player's close fades its sound to silence, 1 % every 10 ms, then frees
+// the library: the end of that fade is heard, not cut off, whether the
+// master volume or the stream's own volume fades.
+class FadeBeforeFreeTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FadeBeforeFreeTest, IsHeardToItsEnd) {
+    const bool master = GetParam();
+    const std::string tone = MakeTone("disk-fade.wav", 3.0, 440, 0.8);
+    const std::string file = FixtureDir() + "/disk-fade-out.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    auto lib = CreateAudioLibrary();
+    ASSERT_TRUE(lib->Init(1, 44100, 0, nullptr));
+    const HSTREAM s = lib->StreamCreateFile(false, tone, 0, 0, 0);
+    ASSERT_NE(s, 0u);
+    ASSERT_TRUE(lib->ChannelPlay(s, false));
+    std::this_thread::sleep_for(200ms);
+    for (int level = 99; level >= 0; --level) {
+        if (master)
+            ASSERT_TRUE(lib->SetVolume(float(level) / 100.0f));
+        else
+            ASSERT_TRUE(lib->ChannelSetAttribute(s, ATTRIB_VOL, float(level) / 100.0f));
+        std::this_thread::sleep_for(10ms);
+    }
+    lib->Free();
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    ASSERT_GT(samples.size(), 44100u * 2);
+    // The tone was heard, and the recording's last 20 ms are silence.
+    EXPECT_GT(OutputPeak(file, 0.1), 0.7);
+    double tail = 0;
+    for (size_t i = samples.size() - 882 * 2; i < samples.size(); ++i)
+        tail = std::max(tail, double(std::fabs(samples[i])));
+    EXPECT_LT(tail, 0.001);
+}
+
+INSTANTIATE_TEST_SUITE_P(MasterOrStream, FadeBeforeFreeTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Master" : "Stream"; });
 
 }  // namespace
 }  // namespace tavo::testing
