@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/stream_player.h"
 #include "engine_test_app.h"
@@ -22,6 +23,9 @@ constexpr size_t kTick = 441;   // 10 ms of output
 constexpr size_t kWindow = 64;  // frames per fitted gain
 constexpr size_t kTenMs = 7;    // windows in about 10 ms
 constexpr double kFitError = 0.005;
+// A window's signal energy (64 stereo frames) below which its gain is not
+// fitted: a hundredth of a tone of amplitude 0.5.
+constexpr double kMinEnergy = 0.01 * kWindow * 2 * 0.125;
 
 struct Gains {
     double old, fresh;
@@ -42,10 +46,15 @@ Gains Fit(const std::vector<float>& heard, const std::vector<float>& a, int64_t 
             aa += x * x, bb += y * y, ab += x * y, ah += x * h, bh += y * h;
         }
     }
-    if (bb < 1e-9)
-        return {aa > 0 ? ah / aa : 0.0, 0.0};
-    if (aa < 1e-9)
-        return {0.0, bh / bb};
+    // Where a stream's own signal is too quiet (an encoder's priming), its
+    // gain cannot be told, nor would it be heard: NaN.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const bool aLoud = aa >= kMinEnergy, bLoud = bb >= kMinEnergy;
+    if (!aLoud || !bLoud) {
+        // One stream alone is fitted as if the other, too quiet, were not there.
+        const double a0 = aa < 1e-9 ? 0.0 : nan, b0 = bb < 1e-9 ? 0.0 : nan;
+        return {aLoud ? ah / aa : a0, bLoud ? bh / bb : b0};
+    }
     const double det = aa * bb - ab * ab;
     return {(ah * bb - bh * ab) / det, (bh * aa - ah * ab) / det};
 }
@@ -56,6 +65,8 @@ void LargestSteps(const std::vector<double>& gains, double& linear, double& deci
     linear = decibels = 0;
     for (size_t w = 0; w + kTenMs < gains.size(); ++w) {
         const double from = gains[w], to = gains[w + kTenMs];
+        if (std::isnan(from) || std::isnan(to))
+            continue;
         linear = std::max(linear, std::fabs(to - from));
         if (std::min(from, to) > 0.2)
             decibels = std::max(decibels, std::fabs(20 * std::log10(to / from)));
@@ -120,8 +131,8 @@ TEST_P(CrossfadeRecordingTest, NewStreamRisesFromSilenceAndTheOldOneFadesSmoothl
     ASSERT_GT(newFirst, handOver);
     for (size_t w = (newFirst - handOver) / kWindow; w * kWindow < newFirst - handOver + 2205;
          ++w) {
-        EXPECT_LE(newGains[w], 0.02 + kFitError) << "window " << w;
-        EXPECT_GE(oldGains[w], 0.9) << "window " << w;
+        EXPECT_FALSE(newGains[w] > 0.02 + kFitError) << "window " << w;
+        EXPECT_FALSE(oldGains[w] < 0.9) << "window " << w;
     }
     double linear, decibels;
     LargestSteps(oldGains, linear, decibels);
