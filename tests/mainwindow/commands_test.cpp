@@ -192,6 +192,30 @@ TEST_F(CommandsTest, MenuButtonPopsTheMenuUpAndStaysPressedMeanwhile) {
         SamePixels(Shot(*form.LeftTopButton), {0, 0, 9, 9}, titlebar, {normal.Left, normal.Top}));
 }
 
+TEST_F(CommandsTest, OpenButtonStaysPressedWhileTheOpenDialogIsShownAndCancelChangesNothing) {
+    TTavoForm& form = Playing(2);
+    const QImage cbuttons = SkinBitmap("TavoClassic", "cbuttons.bmp");
+    const skins::ButtonCut& cut = skins::SkinCatalogue::OpenBtn;
+    bool dialogShown = false;
+    bool pressedMeanwhile = false;
+    QTimer::singleShot(50, &form, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        dialogShown = dialog != nullptr;
+        pressedMeanwhile = SamePixels(Shot(*form.OpenBtn), {0, 0, 20, 16}, cbuttons,
+                                      {cut.Pressed.Left, cut.Pressed.Top});
+        if (dialog)
+            dialog->close();
+    });
+    Audio().clearCalls();
+    QTest::mouseClick(form.OpenBtn.get(), Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_TRUE(dialogShown);
+    EXPECT_TRUE(pressedMeanwhile);
+    EXPECT_TRUE(SamePixels(Shot(*form.OpenBtn), {0, 0, 20, 16}, cbuttons,
+                           {cut.Released.Left, cut.Released.Top}));
+    EXPECT_EQ(App().Tracks().Count(), 2);
+    EXPECT_TRUE(Audio().callsOf("StreamCreateFile").empty());
+}
+
 TEST_F(CommandsTest, MinimiseSendsAllThreeWindowsAwayAndTheyComeBackTogether) {
     TTavoForm& form = Make();
     QTest::mouseClick(form.MinBtn.get(), Qt::LeftButton, {}, QPoint(4, 4));
