@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <climits>
 
@@ -68,6 +69,26 @@ TEST(Playing, EmptyListPlaysNothing) {
     f.window->PlaySelected();
     EXPECT_EQ(f.player.CurrentStream, 0u);
     EXPECT_EQ(f.transport.CurrentTrack, 5);
+}
+
+TEST(Scrolling, DraggingTheScrollBarThumbScrollsTheListByLines) {
+    PlayListFixture f;
+    f.AddFiles(40);
+    f.Render();
+    f.window->ScrollBar->setMax(f.tracks.Count());
+    controls::TTavoScrollBar& bar = *f.window->ScrollBar;
+    QScrollBar* lines = f.window->ListBox->verticalScrollBar();
+    ASSERT_EQ(lines->value(), 0);
+    const int thumb = bar.Seek().height();
+    // From the thumb's place at Position 1 down by about a tenth of the track.
+    const int from = int(1 / bar.PositionsPerPixel()) + thumb / 2;
+    const int to = from + bar.height() / 10;
+    QTest::mousePress(&bar, Qt::LeftButton, {}, QPoint(4, from));
+    QTest::mouseMove(&bar, QPoint(4, to));
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(4, to));
+    const qint64 moved = bar.Position() - bar.PreviousPosition();
+    ASSERT_GT(moved, 0);
+    EXPECT_EQ(lines->value(), moved + 1);
 }
 
 class RecordingCommands : public PlayListCommands {
