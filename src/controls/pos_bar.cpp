@@ -1,6 +1,7 @@
 #include "controls/pos_bar.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/play_time.h"
@@ -23,12 +24,22 @@ void TPosBar::ratioTick() {
     bytesPerPixel_ = travel == 0 ? 0 : max_ / travel;
 }
 
+int TPosBar::restingThumbX() const {
+    return pixel(position_ / std::max<qint64>(bytesPerPixel_, 1));
+}
+
+bool TPosBar::positionShows() const {
+    return tracking_ || paintedTracking_ || restingThumbX() != paintedThumbX_;
+}
+
 void TPosBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), background_);
     if (bytesPerPixel_ <= 0)
         bytesPerPixel_ = 1;
-    painter.drawImage(QPoint(pixel(position_ / bytesPerPixel_), 0), seek_);
+    paintedThumbX_ = restingThumbX();
+    paintedTracking_ = tracking_;
+    painter.drawImage(QPoint(paintedThumbX_, 0), seek_);
     if (tracking_)
         painter.drawImage(QPoint(thumbOffset_, 0), seekMove_);
 }

@@ -34,15 +34,23 @@ class TPosBar : public TSliderControl {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    // The position moves the resting thumb every BytesPerPixel bytes only:
+    // the analyser's writes in between, dozens a second, paint nothing.
+    bool positionShows() const override;
     void pressed(QPoint at) override;
     void moved(QPoint at) override;
     void released() override;
 
   private:
+    int restingThumbX() const;
+
     audio::AudioLibrary& library_;
     StreamSource currentStream_;
     SliderState& state_;
     qint64 bytesPerPixel_ = 0;
+    // What the last paint showed.
+    int paintedThumbX_ = -1;
+    bool paintedTracking_ = false;
     QTimer ratioTimer_;
 };
 

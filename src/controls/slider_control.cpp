@@ -19,7 +19,8 @@ void TSliderControl::setPosition(qint64 value) {
     if (value > max_)
         value = max_;
     position_ = value;
-    repaint();
+    if (positionShows())
+        repaint();
 }
 
 void TSliderControl::setMax(qint64 value) {

@@ -23,8 +23,8 @@ class TSliderControl : public QWidget {
     explicit TSliderControl(QWidget* parent = nullptr);
 
     qint64 Position() const { return position_; }
-    // A new value is clamped to Min ... Max and painted at once; writing the
-    // current value does nothing.
+    // A new value is clamped to Min ... Max and painted at once when it shows
+    // differently; writing the current value does nothing.
     void setPosition(qint64 value);
     qint64 Min() const { return min_; }
     void setMin(qint64 value) { min_ = value; }
@@ -54,6 +54,9 @@ class TSliderControl : public QWidget {
     virtual void released() = 0;
     // Called after a picture was written.
     virtual void pictureWritten() {}
+    // Whether the Position just written changes what the control shows; a
+    // write that changes nothing on screen is not painted.
+    virtual bool positionShows() const { return true; }
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

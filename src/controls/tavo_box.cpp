@@ -14,6 +14,8 @@ QImage& TTavoBox::canvas() {
         QPainter painter(&resized);
         painter.drawImage(QPoint(0, 0), canvas_);
         canvas_ = std::move(resized);
+        // The canvas covers the whole box: what lies below needs no paint.
+        setAttribute(Qt::WA_OpaquePaintEvent);
     }
     update();
     return canvas_;

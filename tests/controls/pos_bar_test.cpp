@@ -72,6 +72,27 @@ TEST_F(PosBarTest, PaintsTheTrackAndTheRestingThumbAtPositionDivBytesPerPixel) {
     EXPECT_EQ(firstColumnOf(shown, 5, kSeekMove), -1);
 }
 
+TEST_F(PosBarTest, OnlyWritesThatMoveTheThumbRepaint) {
+    withMax(219 * 1000);
+    bar.setPosition(100 * 1000);
+    QCoreApplication::processEvents();
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    bar.installEventFilter(&counter);
+    for (qint64 position = 100 * 1000 + 1; position < 101 * 1000; position += 37)
+        bar.setPosition(position);
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(bar.Position(), 100 * 1000 + 1 + 26 * 37);
+    bar.setPosition(101 * 1000);
+    EXPECT_EQ(counter.paints, 1);
+    EXPECT_EQ(firstColumnOf(renderWidget(bar), 5, kSeek), 101);
+}
+
 struct DragCase {
     int moveX;
     int thumbOffset;
