@@ -203,6 +203,7 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
     bool audioStarted_ = false;
     bool shown_ = false;
     bool closing_ = false;
+    bool endingAtOnce_ = false;  // Esc was pressed
 };
 
 }  // namespace tavo::mainwindow

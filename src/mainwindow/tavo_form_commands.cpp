@@ -84,6 +84,8 @@ void TTavoForm::keyPressEvent(QKeyEvent* event) {
 void TTavoForm::FormKeyDown(int key) {
     switch (key) {
         case Qt::Key_Escape:
+            // Also cuts short a close fade that is running.
+            endingAtOnce_ = true;
             context_.host.EndAtOnce();
             break;
         case Qt::Key_MediaNext:
@@ -161,7 +163,7 @@ void TTavoForm::FadeOut() {
         audio.ChannelSetAttribute(context_.player.CurrentStream, audio::ATTRIB_VOL,
                                   float(level) / 100.0f);
         QCoreApplication::processEvents();
-    } while (level > 0);
+    } while (level > 0 && !endingAtOnce_);
 }
 
 }  // namespace tavo::mainwindow

@@ -119,6 +119,19 @@ TEST_F(CommandsTest, EscEndsAtOnceLeavingConfigUntouched) {
     EXPECT_TRUE(form.isVisible());  // no close
 }
 
+TEST_F(CommandsTest, EscDuringTheCloseFadeEndsAtOnce) {
+    TTavoForm& form = Playing();
+    Audio().clearCalls();
+    QTimer::singleShot(0, &form, [&form] { form.N24->trigger(); });
+    QTimer::singleShot(100, &form, [&form] { QTest::keyClick(&form, Qt::Key_Escape); });
+    QTimer::singleShot(5000, &form, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    // A hundred steps from full volume would take a second.
+    const auto steps = VolumeCalls();
+    EXPECT_GE(steps.size(), 1u);
+    EXPECT_LT(steps.size(), 60u);
+}
+
 TEST_F(CommandsTest, MediaKeysPlayTheNeighbourLinesAndVolumeKeysMoveOnlyTheKnob) {
     TTavoForm& form = Playing(3);
     QTest::keyClick(&form, Qt::Key_MediaNext);
