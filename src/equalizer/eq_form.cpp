@@ -123,9 +123,10 @@ void TEqForm::SetBandGain(int band, int sliderPosition) {
 }
 
 void TEqForm::BandSliderMouseUp(const QObject* sender) {
-    const auto* slider = qobject_cast<const controls::TEqControl*>(sender);
-    if (slider == nullptr)
+    // Band sliders only, by their exact class.
+    if (sender == nullptr || sender->metaObject() != &controls::TEqControl::staticMetaObject)
         return;
+    const auto* slider = static_cast<const controls::TEqControl*>(sender);
     for (int band = 0; band < BandCount; ++band) {
         if (slider->objectName() == Text(kEqBands[band].Name)) {
             SetBandGain(band, int(slider->Position()));

@@ -227,6 +227,19 @@ TEST_F(EqFormEffectTest, TheFourthSliderChangesBand3Only) {
     }
 }
 
+TEST_F(EqFormEffectTest, OnlyABandSliderNamedExactlySetsAGain) {
+    ClickOnOff(Form());
+    audio.clearCalls();
+    Form().BandSliderMouseUp(Form().EqBackground.get());
+    Form().BandSliderMouseUp(nullptr);
+    Form().Bands[2]->setObjectName("eq3");
+    DragBand(Form(), 2, -20);
+    EXPECT_TRUE(audio.calls.empty());
+    Form().Bands[2]->setObjectName("Eq3");
+    DragBand(Form(), 2, 200);
+    EXPECT_EQ(audio.callsOf("FXSetParameters"), Calls{"FXSetParameters(" + Fx() + ",2,310,-15)"});
+}
+
 TEST_F(EqFormEffectTest, APressWithoutADragAppliesThePlaceTheThumbComesToRestAt) {
     ClickOnOff(Form());
     controls::TEqControl& slider = *Form().Bands[4];
