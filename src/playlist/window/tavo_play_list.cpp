@@ -4,6 +4,7 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QUrl>
 
@@ -77,17 +78,10 @@ TTavoPlayList::TTavoPlayList(Context context, QWidget* parent)
                            kDesignedScrollBarHeight);
     ScrollBar->setMax(kDesignedScrollBarMax);
 
-    for (controls::TTavoImage* control :
-         std::initializer_list<controls::TTavoImage*>{FramePanel.get(), SizeGrip.get()}) {
-        connect(control, &controls::TTavoImage::onMouseDown, this,
-                [this, control](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
-                    FrameMouseDown(control, x, y);
-                });
-        connect(control, &controls::TTavoImage::onMouseMove, this,
-                [this](Qt::KeyboardModifiers, int x, int y) { FrameMouseMove(x, y); });
-        connect(control, &controls::TTavoImage::onMouseUp, this,
-                [this](Qt::MouseButton, Qt::KeyboardModifiers, int, int) { FrameMouseUp(); });
-    }
+    // The pointer's screen place comes with each event: the window moves
+    // under the pointer, so a place mapped from the control would lag.
+    FramePanel->installEventFilter(this);
+    SizeGrip->installEventFilter(this);
     connect(ScrollBar.get(), &controls::TTavoScrollBar::lineScroll, ListBox.get(),
             &controls::TTavoListBox::lineScroll, Qt::DirectConnection);
     connect(ListBox.get(), &controls::TTavoListBox::onDblClick, this, &TTavoPlayList::PlaySelected);
@@ -169,31 +163,21 @@ void TTavoPlayList::PlaceWindow(const QRect& proposed) {
     setGeometry(QRect(place, proposed.size()));
 }
 
-QPoint TTavoPlayList::PointerOnScreen(int x, int y) const {
-    const QWidget* from = pointerSource_ ? pointerSource_ : this;
-    return from->mapToGlobal(QPoint(x, y));
-}
-
-void TTavoPlayList::FrameMouseDown(QObject* sender, int x, int y) {
-    pointerSource_ = qobject_cast<QWidget*>(sender);
+void TTavoPlayList::FrameMouseDown(QObject* sender, QPoint at, QPoint pointer) {
     if (sender == FramePanel.get()) {
         PlMoving = true;
-        PlGrabX = x;
-        PlGrabY = y;
+        PlGrabX = at.x();
+        PlGrabY = at.y();
         return;
     }
     PlSizing = true;
-    const QPoint pointer = PointerOnScreen(x, y);
     PlLastX = pointer.x();
     PlLastY = pointer.y();
     PlSizeRect = geometry();
     outline_.ShowAt(PlSizeRect);
 }
 
-void TTavoPlayList::FrameMouseMove(int x, int y) {
-    if (!PlMoving && !PlSizing)
-        return;
-    const QPoint pointer = PointerOnScreen(x, y);
+void TTavoPlayList::FrameMouseMove(QPoint pointer) {
     if (PlMoving)
         PlaceWindow(QRect(pointer - QPoint(PlGrabX, PlGrabY), size()));
     if (PlSizing) {
@@ -215,7 +199,25 @@ void TTavoPlayList::FrameMouseUp() {
         LayoutFrame();
         PlSizing = false;
     }
-    pointerSource_ = nullptr;
+}
+
+// Presses with any button count; the control's own handling goes on.
+bool TTavoPlayList::FrameMouseEvent(QObject* watched, QEvent* event) {
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            FrameMouseDown(watched, mouse->position().toPoint(), mouse->globalPosition().toPoint());
+            break;
+        case QEvent::MouseMove:
+            FrameMouseMove(mouse->globalPosition().toPoint());
+            break;
+        case QEvent::MouseButtonRelease:
+            FrameMouseUp();
+            break;
+        default:
+            break;
+    }
+    return false;
 }
 
 void TTavoPlayList::keyPressEvent(QKeyEvent* event) {
@@ -242,6 +244,8 @@ void TTavoPlayList::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TTavoPlayList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FramePanel.get() || watched == SizeGrip.get())
+        return FrameMouseEvent(watched, event);
     if (watched == ListBox.get() && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         // Enter plays the selected line and still gets the list's own handling.

@@ -111,9 +111,10 @@ class TTavoPlayList : public QWidget {
     // the snapping to the work area's edges has adjusted its place.
     void PlaceWindow(const QRect& proposed);
 
-    // Mouse handlers of FramePanel and SizeGrip; x, y in the sender's pixels.
-    void FrameMouseDown(QObject* sender, int x, int y);
-    void FrameMouseMove(int x, int y);
+    // Mouse handlers of FramePanel and SizeGrip: `at` in the sender's pixels,
+    // `pointer` the pointer's place on the screen when the event happened.
+    void FrameMouseDown(QObject* sender, QPoint at, QPoint pointer);
+    void FrameMouseMove(QPoint pointer);
     void FrameMouseUp();
 
     // The move and resize in progress.
@@ -133,11 +134,10 @@ class TTavoPlayList : public QWidget {
   private:
     void SyncLines();
     void SyncSelection();
-    QPoint PointerOnScreen(int x, int y) const;
+    bool FrameMouseEvent(QObject* watched, QEvent* event);
 
     PlayListCommands* commands_ = nullptr;
     ResizeOutline outline_;
-    QWidget* pointerSource_ = nullptr;  // the control of the press in progress
     QSize laidOut_;
 };
 
