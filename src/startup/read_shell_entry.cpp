@@ -1,8 +1,24 @@
 #include "startup/read_shell_entry.h"
 
+#include <QFile>
+
+#include "platform/regular_file.h"
 #include "startup/shell_archive.h"
 
 namespace tavo::startup {
+
+std::optional<QByteArray> ReadShellArchiveFile(const QString& fileName,
+                                               const QByteArray& entryName) {
+    QFile file(fileName);
+    if (!platform::OpenRegularFile(file))
+        throw ShellArchiveError(
+            QStringLiteral("The shell archive %1 cannot be read").arg(fileName).toStdString());
+    const QByteArray archive = file.read(ShellArchiveLimits::kMaxFileBytes + 1);
+    if (archive.size() > ShellArchiveLimits::kMaxFileBytes)
+        throw ShellArchiveError(
+            QStringLiteral("The shell archive %1 is too large").arg(fileName).toStdString());
+    return ReadShellArchiveEntry(archive, entryName);
+}
 
 void ReadShellEntry(const QString& fileName, const QString& entryName, QImage& bitmap) {
     const auto data = ReadShellArchiveFile(fileName, entryName.toUtf8());

@@ -2,8 +2,6 @@
 
 #include <zlib.h>
 
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -143,20 +141,6 @@ std::optional<QByteArray> ReadShellArchiveEntry(const QByteArray& archive,
             found = std::move(data);
     }
     return found;
-}
-
-std::optional<QByteArray> ReadShellArchiveFile(const QString& fileName,
-                                               const QByteArray& entryName) {
-    const QFileInfo info(fileName);
-    QFile file(fileName);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        throw ShellArchiveError(
-            QStringLiteral("The shell archive %1 cannot be read").arg(fileName).toStdString());
-    const QByteArray archive = file.read(ShellArchiveLimits::kMaxFileBytes + 1);
-    if (archive.size() > ShellArchiveLimits::kMaxFileBytes)
-        throw ShellArchiveError(
-            QStringLiteral("The shell archive %1 is too large").arg(fileName).toStdString());
-    return ReadShellArchiveEntry(archive, entryName);
 }
 
 }  // namespace tavo::startup

@@ -35,9 +35,4 @@ struct ShellArchiveLimits {
 std::optional<QByteArray> ReadShellArchiveEntry(const QByteArray& archive,
                                                 const QByteArray& entryName);
 
-// The same from a file; a file that is missing, not a regular file or larger
-// than kMaxFileBytes throws ShellArchiveError.
-std::optional<QByteArray> ReadShellArchiveFile(const QString& fileName,
-                                               const QByteArray& entryName);
-
 }  // namespace tavo::startup
