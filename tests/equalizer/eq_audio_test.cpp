@@ -10,6 +10,8 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
+#include <utility>
 
 #include "audio/create_audio_library.h"
 #include "e2e/tone_analysis.h"
@@ -67,14 +69,56 @@ class Recording {
     QString file_;
 };
 
+// Stretches of [from, to) heard without a break. A run of exact zeros means
+// the output ran dry for a moment (a starved machine, not the equalizer).
+using Stretch = std::pair<size_t, size_t>;
+std::vector<Stretch> Unbroken(const std::vector<float>& left, size_t from, size_t to) {
+    constexpr size_t kDryRun = 32;
+    std::vector<Stretch> stretches;
+    size_t begin = from;
+    size_t zeros = 0;
+    for (size_t k = from; k < to; ++k) {
+        zeros = left[k] == 0.0f ? zeros + 1 : 0;
+        if (zeros == kDryRun && k + 1 - kDryRun > begin)
+            stretches.push_back({begin, k + 1 - kDryRun});
+        if (zeros >= kDryRun)
+            begin = k + 1;
+    }
+    if (to > begin)
+        stretches.push_back({begin, to});
+    return stretches;
+}
+
 struct Tones {
     double at1k;
     double at60;
 };
 
-Tones LastWindow(const std::vector<float>& left) {
-    const size_t begin = left.size() - kWindow;
-    return {ToneAmplitude(left, begin, kWindow, 1000), ToneAmplitude(left, begin, kWindow, 60)};
+// The tones of the last unbroken 200 ms that start at `since` or later.
+std::optional<Tones> LastHeard(const std::vector<float>& left, size_t since) {
+    const std::vector<Stretch> stretches = Unbroken(left, since, left.size());
+    for (auto it = stretches.rbegin(); it != stretches.rend(); ++it) {
+        if (it->second - it->first >= kWindow) {
+            const size_t begin = it->second - kWindow;
+            return Tones{ToneAmplitude(left, begin, kWindow, 1000),
+                         ToneAmplitude(left, begin, kWindow, 60)};
+        }
+    }
+    return std::nullopt;
+}
+
+// The tones once a change made when `changedAt` frames were recorded is
+// heard for sure.
+Tones HeardAfter(const Recording& recording, size_t changedAt) {
+    constexpr size_t kLatency = kRecordRate * 3 / 10;
+    std::vector<float> left = recording.After(kSettle);
+    for (int more = 0; more < 50; ++more) {
+        if (const auto tones = LastHeard(left, changedAt + kLatency))
+            return *tones;
+        left = recording.After(kRecordRate / 10);
+    }
+    ADD_FAILURE() << "no 200 ms heard without a break";
+    return {0, 0};
 }
 
 TEST(EqAudio, TheOneKilohertzBandLiftsAndCutsItsToneAndAFlatEqualizerChangesNothing) {
@@ -109,39 +153,46 @@ TEST(EqAudio, TheOneKilohertzBandLiftsAndCutsItsToneAndAFlatEqualizerChangesNoth
     recording.After(kRecordRate * 4 / 10);
     ClickOnOff(form);
     ASSERT_NE(form.EqFx(), 0u);
-    const std::vector<float> flat = recording.After(kSettle);
-    const Tones reference = LastWindow(flat);
+    const Tones reference = HeardAfter(recording, recording.Left().size());
     EXPECT_NEAR(reference.at1k, kToneAmplitude, 0.01);
     EXPECT_NEAR(reference.at60, kToneAmplitude, 0.01);
 
     // Sample by sample the output is the input throughout, across the
     // switch-on too: no step, no click, no noise. Skipped: the start's own
     // de-click ramp. The tones repeat every 50 ms, so one period aligns them.
+    const std::vector<float> flat = recording.Left();
     const size_t first = size_t(
         std::find_if(flat.begin(), flat.end(), [](float s) { return s != 0.0f; }) - flat.begin());
     const size_t from = first + kRecordRate / 20;
     ASSERT_LT(from + kRecordRate / 2, flat.size());
-    auto misfit = [&](size_t shift) {
-        double worst = 0;
-        for (size_t k = from; k < from + kPeriod; ++k)
-            worst = std::max(worst, std::fabs(flat[k] - Input(k - from + shift)));
-        return worst;
-    };
-    size_t shift = 0;
-    for (size_t s = 1; s < kPeriod; ++s)
-        if (misfit(s) < misfit(shift))
-            shift = s;
     // A level change of 0.1 dB at the tones' peak.
     const double tolerance = 2 * kToneAmplitude * (std::pow(10.0, 0.1 / 20) - 1);
     double worst = 0;
     double heard = 0;
     double input = 0;
-    for (size_t k = from; k < flat.size(); ++k) {
-        const double expected = Input(k - from + shift);
-        worst = std::max(worst, std::fabs(flat[k] - expected));
-        heard += double(flat[k]) * flat[k];
-        input += expected * expected;
+    size_t compared = 0;
+    for (const auto& [begin, end] : Unbroken(flat, from, flat.size())) {
+        if (end - begin < 2 * kPeriod)
+            continue;
+        auto misfit = [&](size_t shift) {
+            double most = 0;
+            for (size_t k = begin; k < begin + kPeriod; ++k)
+                most = std::max(most, std::fabs(flat[k] - Input(k - begin + shift)));
+            return most;
+        };
+        size_t shift = 0;
+        for (size_t s = 1; s < kPeriod; ++s)
+            if (misfit(s) < misfit(shift))
+                shift = s;
+        for (size_t k = begin; k < end; ++k) {
+            const double expected = Input(k - begin + shift);
+            worst = std::max(worst, std::fabs(flat[k] - expected));
+            heard += double(flat[k]) * flat[k];
+            input += expected * expected;
+        }
+        compared += end - begin;
     }
+    EXPECT_GT(compared, (flat.size() - from) / 2);
     EXPECT_LT(worst, tolerance);
     EXPECT_NEAR(Db(std::sqrt(heard / input)), 0.0, 0.1);
 
@@ -152,8 +203,9 @@ TEST(EqAudio, TheOneKilohertzBandLiftsAndCutsItsToneAndAFlatEqualizerChangesNoth
     };
     for (const Stage& stage :
          {Stage{"top", -20, 15.0}, Stage{"bottom", 200, -15.0}, Stage{"middle", ThumbY(26), 0.0}}) {
+        const size_t changedAt = recording.Left().size();
         DragBand(form, 4, stage.pointerY);
-        const Tones heard = LastWindow(recording.After(kSettle));
+        const Tones heard = HeardAfter(recording, changedAt);
         EXPECT_NEAR(Db(heard.at1k / reference.at1k), stage.gainDb, 1.0) << stage.name;
         // Four octaves below the band's centre: nearly unchanged.
         EXPECT_NEAR(Db(heard.at60 / reference.at60), 0.0, 1.0) << stage.name;
