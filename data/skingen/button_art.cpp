@@ -12,9 +12,7 @@ using skins::SkinRect;
 namespace {
 
 QImage BodyImage(QSize size, const Palette& p) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(p.BodyBottom);
-    return image;
+    return BlankArt(size, p.BodyBottom, p.Scale);
 }
 
 // The face of a button: `rect` gives where in the bitmap, width and height

@@ -41,9 +41,16 @@ void OnOffPicture(ArtPainter& art, const Palette& p, const QRect& r, bool hover,
     art.Text(r.left() + 9, r.top() + 3, QStringLiteral("EQ"), lit ? p.AccentGlyph : p.Glyph);
 }
 
+// `body` is one device column of the window's panel, whose rows the track
+// takes from the sliders' top on.
 void BandTrack(ArtPainter& art, const Palette& p, const QRect& r, const QImage& body) {
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        art.HLine(r.left(), r.right(), y, body.pixelColor(0, kBandTop + (y - r.top())));
+    const int s = art.Scale();
+    QImage& image = art.Image();
+    for (int dy = 0; dy < r.height() * s; ++dy) {
+        const QColor c = body.pixelColor(0, kBandTop * s + dy);
+        for (int dx = 0; dx < r.width() * s; ++dx) {
+            image.setPixelColor(r.left() * s + dx, r.top() * s + dy, c);
+        }
     }
     // The groove the thumb's middle runs along: from its centre at the top
     // (5) to its centre at the bottom (57).
@@ -69,8 +76,7 @@ void BandThumb(ArtPainter& art, const Palette& p, const QRect& r, bool held) {
 }  // namespace
 
 QImage EqualizerArt::Main(const Palette& p) {
-    QImage image(CutBitmapSize("eqmain.bmp"), QImage::Format_RGB32);
-    image.fill(p.BodyBottom);
+    QImage image = BlankArt(CutBitmapSize("eqmain.bmp"), p.BodyBottom, p.Scale);
     ArtPainter art(image);
 
     const QRect window = ToQRect(SkinCatalogue::EqBackground.Source);
@@ -109,7 +115,7 @@ QImage EqualizerArt::Main(const Palette& p) {
     OnOffPicture(art, p, ToQRect(onOff.CheckButton), false, true);
 
     // The band track takes the colours of the panel it stands on.
-    const QImage panelColumn = image.copy(kBandLeft, 0, 1, image.height());
+    const QImage panelColumn = image.copy(kBandLeft * p.Scale, 0, 1, image.height());
     BandTrack(art, p, ToQRect(SkinCatalogue::EqBand.Background), panelColumn);
     BandThumb(art, p, ToQRect(SkinCatalogue::EqBand.Seek), false);
     BandThumb(art, p, ToQRect(SkinCatalogue::EqBand.SeekMove), true);

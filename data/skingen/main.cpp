@@ -24,6 +24,15 @@ int main(int argc, char** argv) {
         if (!SkinWriter::Write(args[1], palette, pictures.back())) {
             return 1;
         }
+        // The same skin drawn natively for screens of two and three device
+        // pixels per skin pixel.
+        for (int scale : {2, 3}) {
+            Palette finer = palette;
+            finer.Scale = scale;
+            if (!SkinWriter::Write(args[1], finer, SkinPictures(finer))) {
+                return 1;
+            }
+        }
     }
     const int previewAt = int(args.indexOf(QStringLiteral("--preview")));
     if (previewAt > 0 && previewAt + 1 < args.size()) {

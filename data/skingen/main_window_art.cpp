@@ -22,21 +22,15 @@ constexpr int kTitleButtonsRight = 244;  // minimise, maximise, close up to 272
 constexpr int kVolumeThumbWidth = 14;
 constexpr int kPositionThumbWidth = 29;
 
-QImage Blank(QSize size, QColor c) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(c);
-    return image;
-}
-
 void Body(ArtPainter& art, const Palette& p) {
-    const QRect all = art.Image().rect();
+    const QRect all = art.Rect();
     art.VGradient(all, p.BodyTop, p.BodyBottom);
     art.Outline(all, p.Outline);
     art.Bevel(all.adjusted(1, 1, -1, -1), p.Highlight, p.Shadow);
 }
 
 void Thumb(ArtPainter& art, const Palette& p, bool held) {
-    const QRect r = art.Image().rect();
+    const QRect r = art.Rect();
     if (held) {
         art.VGradient(r, p.Accent, p.AccentDark);
     } else {
@@ -54,9 +48,9 @@ void Thumb(ArtPainter& art, const Palette& p, bool held) {
 }  // namespace
 
 QImage MainWindowArt::Top(const Palette& p) {
-    QImage image = Blank(ShownSize("top.bmp"), p.TitleBottom);
+    QImage image = BlankArt(ShownSize("top.bmp"), p.TitleBottom, p.Scale);
     ArtPainter art(image);
-    const QRect all = image.rect();
+    const QRect all = art.Rect();
     art.VGradient(all, p.TitleTop, p.TitleBottom);
     art.HLine(0, all.right(), 0, p.Outline);
     art.VLine(0, 0, all.bottom(), p.Outline);
@@ -81,18 +75,13 @@ QImage MainWindowArt::Top(const Palette& p) {
 }
 
 QImage MainWindowArt::Main(const Palette& p) {
-    QImage image = Blank(ShownSize("main.bmp"), p.BodyBottom);
+    QImage image = BlankArt(ShownSize("main.bmp"), p.BodyBottom, p.Scale);
     ArtPainter art(image);
     Body(art, p);
 
     // The title strip's place shows top.bmp; draw it here too so the window
     // looks whole wherever top.bmp does not reach.
-    const QImage top = Top(p);
-    for (int y = 0; y < top.height(); ++y) {
-        for (int x = 0; x < top.width(); ++x) {
-            art.Pixel(x, y, top.pixelColor(x, y));
-        }
-    }
+    art.Paste(0, 0, Top(p));
 
     // The black display, an L of two rectangles, sunk into the body.
     const QColor black(0, 0, 0);
@@ -119,7 +108,7 @@ QImage MainWindowArt::Main(const Palette& p) {
 
 QImage MainWindowArt::Spectrum(const Palette& p) {
     const QSize size = ShownSize("spectr.bmp");
-    QImage image = Blank(size, QColor(0, 0, 0));
+    QImage image = BlankArt(size, QColor(0, 0, 0), p.Scale);
     ArtPainter art(image);
     // Unlit cells under the bars: bars are 3 pixels wide and stand 4 apart.
     for (int y = size.height() - 1; y >= 0; y -= 2) {
@@ -134,9 +123,9 @@ QImage MainWindowArt::Spectrum(const Palette& p) {
 
 QImage MainWindowArt::VolumeTrack(const Palette& p) {
     const QSize size = ShownSize("volume1.bmp");
-    QImage image = Blank(size, p.BodyBottom);
+    QImage image = BlankArt(size, p.BodyBottom, p.Scale);
     ArtPainter art(image);
-    art.VGradient(image.rect(), Mix(p.BodyTop, p.BodyBottom, 0.55),
+    art.VGradient(art.Rect(), Mix(p.BodyTop, p.BodyBottom, 0.55),
                   Mix(p.BodyTop, p.BodyBottom, 0.7));
     // A wedge that grows towards loud, coloured from dim to the accent.
     const int left = kVolumeThumbWidth / 2;
@@ -145,15 +134,16 @@ QImage MainWindowArt::VolumeTrack(const Palette& p) {
     for (int x = left; x <= right; ++x) {
         const double t = double(x - left) / (right - left);
         const int height = 1 + int(t * 7 + 0.5);
-        art.VLine(x, base - height + 1, base, Mix(p.AccentDark, p.Accent, t));
-        art.Pixel(x, base - height, p.TrackDark);
-        art.Pixel(x, base + 1, p.TrackLight);
+        art.Fill(QRect(x, base - height + 1, 1, height), Mix(p.AccentDark, p.Accent, t));
+        art.HLine(x, x, base - height, p.TrackDark, ArtPainter::Side::Far);
+        art.HLine(x, x, base + 1, p.TrackLight, ArtPainter::Side::Near);
     }
     return image;
 }
 
 QImage MainWindowArt::VolumeThumb(const Palette& p, bool held) {
-    QImage image = Blank(QSize(kVolumeThumbWidth, ShownSize("volume2.bmp").height()), p.FaceTop);
+    QImage image =
+        BlankArt(QSize(kVolumeThumbWidth, ShownSize("volume2.bmp").height()), p.FaceTop, p.Scale);
     ArtPainter art(image);
     Thumb(art, p, held);
     return image;
@@ -161,9 +151,9 @@ QImage MainWindowArt::VolumeThumb(const Palette& p, bool held) {
 
 QImage MainWindowArt::PositionTrack(const Palette& p) {
     const QSize size = ShownSize("posbar1.bmp");
-    QImage image = Blank(size, p.BodyBottom);
+    QImage image = BlankArt(size, p.BodyBottom, p.Scale);
     ArtPainter art(image);
-    art.VGradient(image.rect(), Mix(p.BodyTop, p.BodyBottom, 0.6),
+    art.VGradient(art.Rect(), Mix(p.BodyTop, p.BodyBottom, 0.6),
                   Mix(p.BodyTop, p.BodyBottom, 0.65));
     art.Groove(QRect(0, 2, size.width(), size.height() - 4), p.TrackDark, p);
     // Ticks every tenth of the track.
@@ -174,7 +164,8 @@ QImage MainWindowArt::PositionTrack(const Palette& p) {
 }
 
 QImage MainWindowArt::PositionThumb(const Palette& p, bool held) {
-    QImage image = Blank(QSize(kPositionThumbWidth, ShownSize("posbar2.bmp").height()), p.FaceTop);
+    QImage image =
+        BlankArt(QSize(kPositionThumbWidth, ShownSize("posbar2.bmp").height()), p.FaceTop, p.Scale);
     ArtPainter art(image);
     Thumb(art, p, held);
     return image;

@@ -9,6 +9,9 @@ namespace tavo::skingen {
 
 struct Palette {
     QString Folder;  // folder name under Skins/
+    // Device pixels per skin pixel the pictures are drawn at: 1, or 2 and 3
+    // for the name@2x.bmp and name@3x.bmp pictures of finer screens.
+    int Scale = 1;
     QString SkinName;
     QString AuthorName;
     QString Version;

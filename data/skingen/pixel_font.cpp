@@ -1,5 +1,9 @@
 #include "pixel_font.h"
 
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <string_view>
 
 namespace tavo::skingen {
@@ -71,6 +75,49 @@ int GlyphWidth(const Glyph* g) {
     return g ? int(g->rows[0].size()) : 2;
 }
 
+// The outline face the labels are redrawn from at a finer scale.
+QString LabelFamily() {
+    static const QString family = [] {
+        const int id =
+            QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahomabd.ttf"));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        return families.isEmpty() ? QStringLiteral("Sans Serif") : families.first();
+    }();
+    return family;
+}
+
+// `text` in a box of `width` x PixelFont::kHeight skin pixels at x, y: capital
+// letters as high as the box, squeezed to its width when wider.
+void DrawRedrawn(QImage& image, int x, int y, int width, const QString& text, QColor color) {
+    const int scale = int(image.devicePixelRatio() + 0.5);
+    QFont font(LabelFamily());
+    font.setBold(true);
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setPixelSize(100);
+    const double capHeight = std::max(QFontMetricsF(font).capHeight() / 100.0, 0.5);
+    font.setPixelSize(std::max(1, int(PixelFont::kHeight * scale / capHeight + 0.5)));
+    QFontMetricsF metrics(font);
+    const double natural = metrics.horizontalAdvance(text);
+    const double wanted = double(width) * scale;
+    if (natural > wanted && natural > 0) {
+        font.setStretch(std::max(1, int(100.0 * wanted / natural)));
+    }
+    // Paint on device pixels: the painter works without the picture's ratio.
+    QImage device = image;
+    device.setDevicePixelRatio(1.0);
+    {
+        QPainter painter(&device);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setFont(font);
+        painter.setPen(color);
+        painter.drawText(QPointF(x * scale, (y + PixelFont::kHeight) * scale), text);
+    }
+    device.setDevicePixelRatio(image.devicePixelRatio());
+    image = device;
+}
+
 }  // namespace
 
 int PixelFont::Width(const QString& text) {
@@ -82,6 +129,10 @@ int PixelFont::Width(const QString& text) {
 }
 
 void PixelFont::Draw(QImage& image, int x, int y, const QString& text, QColor color) {
+    if (image.devicePixelRatio() > 1.0) {
+        DrawRedrawn(image, x, y, Width(text), text, color);
+        return;
+    }
     for (QChar c : text) {
         const Glyph* g = Find(c);
         if (g) {

@@ -24,12 +24,6 @@ constexpr int kScrollThumbHeight = 18;
 constexpr int kScrollColumn = 6;
 constexpr int kScrollWidth = 9;
 
-QImage Blank(QSize size, QColor c) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(c);
-    return image;
-}
-
 const FramePiece& Piece(std::string_view name) {
     for (const FramePiece& piece : SkinCatalogue::PlaylistFrame) {
         if (piece.Name == name) {
@@ -53,22 +47,22 @@ struct Edges {
 void FramePart(ArtPainter& art, const Palette& p, const QRect& r, Edges outer) {
     art.VGradient(r, p.BodyTop, p.BodyBottom);
     if (outer.top) {
-        art.HLine(r.left(), r.right(), r.top(), p.Outline);
-        art.HLine(r.left(), r.right(), r.top() + 1, p.Highlight);
+        art.HLine(r.left(), r.right(), r.top(), p.Outline, ArtPainter::Side::Near);
+        art.HLine(r.left(), r.right(), r.top() + 1, p.Highlight, ArtPainter::Side::Near);
     }
     if (outer.bottom) {
-        art.HLine(r.left(), r.right(), r.bottom(), p.Outline);
-        art.HLine(r.left(), r.right(), r.bottom() - 1, p.Shadow);
+        art.HLine(r.left(), r.right(), r.bottom(), p.Outline, ArtPainter::Side::Far);
+        art.HLine(r.left(), r.right(), r.bottom() - 1, p.Shadow, ArtPainter::Side::Far);
     }
     if (outer.left) {
-        art.VLine(r.left(), r.top(), r.bottom(), p.Outline);
+        art.VLine(r.left(), r.top(), r.bottom(), p.Outline, ArtPainter::Side::Near);
         art.VLine(r.left() + 1, r.top() + (outer.top ? 1 : 0), r.bottom() - (outer.bottom ? 1 : 0),
-                  p.Highlight);
+                  p.Highlight, ArtPainter::Side::Near);
     }
     if (outer.right) {
-        art.VLine(r.right(), r.top(), r.bottom(), p.Outline);
+        art.VLine(r.right(), r.top(), r.bottom(), p.Outline, ArtPainter::Side::Far);
         art.VLine(r.right() - 1, r.top() + (outer.top ? 1 : 0), r.bottom() - (outer.bottom ? 1 : 0),
-                  p.Shadow);
+                  p.Shadow, ArtPainter::Side::Far);
     }
 }
 
@@ -77,7 +71,7 @@ void TitleRidges(ArtPainter& art, const Palette& p, int x0, int x1) {
 }
 
 void RowBackground(ArtPainter& art, QColor top, QColor bottom, QColor mark) {
-    const QRect all = art.Image().rect();
+    const QRect all = art.Rect();
     art.VGradient(all, top, bottom);
     art.HLine(0, all.right(), 0, top.lighter(125));
     art.HLine(0, all.right(), all.bottom(), bottom.darker(140));
@@ -90,12 +84,23 @@ void RowBackground(ArtPainter& art, QColor top, QColor bottom, QColor mark) {
 // it starts from that background as the row draws it: the catalogue's slices
 // of the row bitmap over the icon's width.
 QImage IconOnRow(const QImage& row) {
-    QImage icon(kIconSize, kRowHeight, QImage::Format_RGB32);
-    icon.fill(Qt::black);
-    QPainter painter(&icon);
-    for (const FramePiece& slice : SkinCatalogue::RowBackground) {
-        skins::DrawPiece(painter, row, slice.Source, slice.Destination(kIconSize + 2, kRowHeight));
+    const int s = int(row.devicePixelRatio() + 0.5);
+    QImage icon = BlankArt(QSize(kIconSize, kRowHeight), Qt::black, s);
+    // Pieces are cut on device pixels, the picture's ratio set aside.
+    QImage device = row;
+    device.setDevicePixelRatio(1.0);
+    icon.setDevicePixelRatio(1.0);
+    {
+        QPainter painter(&icon);
+        for (const FramePiece& slice : SkinCatalogue::RowBackground) {
+            const SkinRect d = slice.Destination(kIconSize + 2, kRowHeight);
+            const SkinRect& src = slice.Source;
+            skins::DrawPiece(painter, device,
+                             {src.Left * s, src.Top * s, src.Right * s, src.Bottom * s},
+                             {d.Left * s, d.Top * s, d.Right * s, d.Bottom * s});
+        }
     }
+    icon.setDevicePixelRatio(s);
     return icon;
 }
 
@@ -112,9 +117,9 @@ void Note(ArtPainter& art, int x, int y, QColor c) {
 }  // namespace
 
 QImage PlaylistArt::Frame(const Palette& p) {
-    QImage image = Blank(CutBitmapSize("pledit.bmp"), p.BodyBottom);
+    QImage image = BlankArt(CutBitmapSize("pledit.bmp"), p.BodyBottom, p.Scale);
     ArtPainter art(image);
-    art.VGradient(image.rect(), p.BodyTop, p.BodyBottom);
+    art.VGradient(art.Rect(), p.BodyTop, p.BodyBottom);
 
     // Top row: corners, filler and title share the title strip's look.
     const QRect topLeft = Source("TopLeftCorner");
@@ -138,7 +143,7 @@ QImage PlaylistArt::Frame(const Palette& p) {
     for (const QRect& r : {topLeft, topFiller, title, topRight}) {
         const int x0 = r == topLeft ? r.right() : r.left();
         const int x1 = r == topRight ? r.left() : r.right();
-        art.HLine(x0, x1, r.bottom(), p.Shadow);
+        art.HLine(x0, x1, r.bottom(), p.Shadow, ArtPainter::Side::Far);
     }
     art.Pixel(topRight.left(), topRight.bottom(), p.Highlight);
 
@@ -148,14 +153,12 @@ QImage PlaylistArt::Frame(const Palette& p) {
     const QRect right = Source("RightEdge");
     FramePart(art, p, left, {false, true, false, false});
     FramePart(art, p, right, {false, false, true, false});
-    for (int y = left.top(); y <= left.bottom(); ++y) {
-        art.Pixel(left.right(), y, p.Shadow);
-    }
-    for (int y = right.top(); y <= right.bottom(); ++y) {
-        art.Pixel(right.left(), y, p.Highlight);
-        art.Pixel(right.left() + kScrollColumn - 1, y, p.Shadow);
-        art.Pixel(right.left() + kScrollColumn + kScrollWidth, y, p.Highlight);
-    }
+    art.VLine(left.right(), left.top(), left.bottom(), p.Shadow, ArtPainter::Side::Far);
+    art.VLine(right.left(), right.top(), right.bottom(), p.Highlight, ArtPainter::Side::Near);
+    art.VLine(right.left() + kScrollColumn - 1, right.top(), right.bottom(), p.Shadow,
+              ArtPainter::Side::Far);
+    art.VLine(right.left() + kScrollColumn + kScrollWidth, right.top(), right.bottom(), p.Highlight,
+              ArtPainter::Side::Near);
 
     // Bottom: the list's lower edge along the first row, the outer edge along
     // the last, a hint on the left and a size grip in the lower right corner.
@@ -185,22 +188,22 @@ QImage PlaylistArt::Frame(const Palette& p) {
 }
 
 QImage PlaylistArt::ScrollTrack(const Palette& p) {
-    QImage image = Blank(QSize(kScrollWidth, 8), p.TrackDark);
+    QImage image = BlankArt(QSize(kScrollWidth, 8), p.TrackDark, p.Scale);
     ArtPainter art(image);
     // Stretched over the bar's height, so every row is alike.
-    for (int y = 0; y < image.height(); ++y) {
-        art.Pixel(0, y, p.Shadow);
-        art.HLine(1, kScrollWidth - 2, y, p.TrackDark);
-        art.Pixel(kScrollWidth / 2, y, Mix(p.TrackDark, p.Shadow, 0.5));
-        art.Pixel(kScrollWidth - 1, y, p.TrackLight);
+    for (int y = 0; y < art.Rect().height(); ++y) {
+        art.VLine(0, y, y, p.Shadow, ArtPainter::Side::Near);
+        art.VLine(kScrollWidth / 2, y, y, Mix(p.TrackDark, p.Shadow, 0.5),
+                  ArtPainter::Side::Middle);
+        art.VLine(kScrollWidth - 1, y, y, p.TrackLight, ArtPainter::Side::Far);
     }
     return image;
 }
 
 QImage PlaylistArt::ScrollThumb(const Palette& p, bool held) {
-    QImage image = Blank(QSize(kScrollWidth, kScrollThumbHeight), p.FaceTop);
+    QImage image = BlankArt(QSize(kScrollWidth, kScrollThumbHeight), p.FaceTop, p.Scale);
     ArtPainter art(image);
-    const QRect r = image.rect();
+    const QRect r = art.Rect();
     if (held) {
         art.VGradient(r, p.Accent, p.AccentDark);
     } else {
@@ -215,21 +218,21 @@ QImage PlaylistArt::ScrollThumb(const Palette& p, bool held) {
 }
 
 QImage PlaylistArt::PlayingRow(const Palette& p) {
-    QImage image = Blank(CutBitmapSize("item.bmp"), p.PlayingBottom);
+    QImage image = BlankArt(CutBitmapSize("item.bmp"), p.PlayingBottom, p.Scale);
     ArtPainter art(image);
     RowBackground(art, p.PlayingTop, p.PlayingBottom, p.PlayingMark);
     return image;
 }
 
 QImage PlaylistArt::SelectedRow(const Palette& p) {
-    QImage image = Blank(CutBitmapSize("itemselect.bmp"), p.SelectedBottom);
+    QImage image = BlankArt(CutBitmapSize("itemselect.bmp"), p.SelectedBottom, p.Scale);
     ArtPainter art(image);
     RowBackground(art, p.SelectedTop, p.SelectedBottom, p.SelectedTop.lighter(115));
     return image;
 }
 
 QImage PlaylistArt::SongIcon(const Palette& p) {
-    QImage icon = Blank(QSize(kIconSize, kRowHeight), Qt::black);
+    QImage icon = BlankArt(QSize(kIconSize, kRowHeight), Qt::black, p.Scale);
     ArtPainter art(icon);
     Note(art, 11, 9, p.NoteIdle);
     return icon;

@@ -32,6 +32,15 @@ QByteArray SkinIni(const Palette& p) {
     return text.toUtf8();
 }
 
+// "top.bmp" at scale 1, "top@2x.bmp" at scale 2.
+QString PictureFileName(std::string_view name, int scale) {
+    QString file = QString::fromLatin1(name.data(), qsizetype(name.size()));
+    if (scale > 1) {
+        file.insert(file.lastIndexOf(u'.'), QStringLiteral("@%1x").arg(scale));
+    }
+    return file;
+}
+
 bool Fail(const QString& message) {
     std::fprintf(stderr, "skingen: %s\n", qPrintable(message));
     return false;
@@ -53,10 +62,13 @@ bool SkinWriter::Write(const QString& skinsFolder, const Palette& palette,
         }
         // RGB888 makes Qt write 24 bits per pixel.
         const QImage image = found->second.convertToFormat(QImage::Format_RGB888);
-        const QString path = folder + QString::fromLatin1(name.data(), qsizetype(name.size()));
+        const QString path = folder + PictureFileName(name, palette.Scale);
         if (!image.save(path, "BMP")) {
             return Fail(QStringLiteral("cannot write %1").arg(path));
         }
+    }
+    if (palette.Scale > 1) {
+        return true;
     }
     QSaveFile ini(folder + QStringLiteral("skin.ini"));
     if (!ini.open(QIODevice::WriteOnly) || ini.write(SkinIni(palette)) < 0 || !ini.commit()) {

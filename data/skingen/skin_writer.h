@@ -1,5 +1,6 @@
 #pragma once
-// Writes one bundled skin: its 22 bitmaps as 24-bit BMP files and its skin.ini.
+// Writes one bundled skin: its 22 bitmaps as 24-bit BMP files and its skin.ini,
+// or, for a palette of a finer scale, the 22 name@2x.bmp / name@3x.bmp files.
 
 #include <QString>
 
