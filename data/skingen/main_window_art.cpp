@@ -52,11 +52,12 @@ QImage MainWindowArt::Top(const Palette& p) {
     ArtPainter art(image);
     const QRect all = art.Rect();
     art.VGradient(all, p.TitleTop, p.TitleBottom);
-    art.HLine(0, all.right(), 0, p.Outline);
-    art.VLine(0, 0, all.bottom(), p.Outline);
-    art.VLine(all.right(), 0, all.bottom(), p.Outline);
-    art.HLine(1, all.right() - 1, 1, p.TitleTop.lighter(125));
-    art.HLine(1, all.right() - 1, all.bottom(), p.Shadow);
+    using Side = ArtPainter::Side;
+    art.HLine(0, all.right(), 0, p.Outline, Side::Near);
+    art.VLine(0, 0, all.bottom(), p.Outline, Side::Near);
+    art.VLine(all.right(), 0, all.bottom(), p.Outline, Side::Far);
+    art.HLine(1, all.right() - 1, 1, p.TitleTop.lighter(125), Side::Near);
+    art.HLine(1, all.right() - 1, all.bottom(), p.Shadow, Side::Far);
 
     const QString title = QStringLiteral("TAVO MEDIA PLAYER");
     const int centre = all.width() / 2;

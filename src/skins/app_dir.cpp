@@ -52,8 +52,12 @@ AppDir AppDir::ForExecutableFolder(const QString& folder, const QString& home,
 }
 
 AppDir AppDir::OfRunningProgram() {
-    return ForExecutableFolder(QCoreApplication::applicationDirPath(), QDir::homePath(),
-                               qEnvironmentVariable("XDG_CONFIG_HOME"),
+    // Before the application object exists (the display scale is settled
+    // then) the folder comes from the running executable's link.
+    const QString folder = QCoreApplication::instance()
+                               ? QCoreApplication::applicationDirPath()
+                               : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    return ForExecutableFolder(folder, QDir::homePath(), qEnvironmentVariable("XDG_CONFIG_HOME"),
                                qEnvironmentVariable("XDG_DATA_HOME"));
 }
 

@@ -3,9 +3,30 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <cstdio>
+
 #include "platform/regular_file.h"
 
 namespace tavo::skins {
+
+namespace {
+
+QImage ReadBitmap(const QString& path) {
+    // A FIFO or a device in the bitmap's place reads as no bitmap.
+    QFile file(path);
+    QImage image;
+    if (platform::OpenRegularFile(file)) {
+        QImageReader reader(&file, "bmp");
+        image = reader.read();
+    }
+    return image;
+}
+
+void Note(const QString& text) {
+    std::fprintf(stderr, "tavo: %s\n", qPrintable(text));
+}
+
+}  // namespace
 
 QImage LoadSkinBitmap(const SkinDir& skinDir, const QString& fileName) {
     return LoadSkinBitmap(skinDir.File(fileName));
@@ -16,18 +37,70 @@ QImage LoadSkinBitmap(const QString& path) {
         throw SkinBitmapError(
             QStringLiteral("Cannot open file \"%1\". No such file.").arg(path).toStdString());
     }
-    // A FIFO or a device in the bitmap's place reads as no bitmap.
-    QFile file(path);
-    QImage image;
-    if (platform::OpenRegularFile(file)) {
-        QImageReader reader(&file, "bmp");
-        image = reader.read();
-    }
+    const QImage image = ReadBitmap(path);
     if (image.isNull()) {
         throw SkinBitmapError(
             QStringLiteral("Bitmap image is not valid: \"%1\"").arg(path).toStdString());
     }
     return image;
+}
+
+QString ScaledFileName(const QString& path, int scale) {
+    QString scaled = path;
+    const qsizetype dot = scaled.lastIndexOf(u'.');
+    const qsizetype slash = scaled.lastIndexOf(u'/');
+    scaled.insert(dot > slash ? dot : scaled.size(), QStringLiteral("@%1x").arg(scale));
+    return scaled;
+}
+
+QImage EnlargeByWholePixels(const QImage& bitmap, int scale) {
+    if (scale <= 1 || bitmap.isNull()) {
+        return bitmap;
+    }
+    const QImage source = bitmap.convertToFormat(QImage::Format_RGB32);
+    QImage large(source.size() * scale, QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        for (int dy = 0; dy < scale; ++dy) {
+            auto* out = reinterpret_cast<QRgb*>(large.scanLine(y * scale + dy));
+            for (int x = 0; x < source.width(); ++x) {
+                std::fill_n(out + x * scale, scale, in[x]);
+            }
+        }
+    }
+    large.setDevicePixelRatio(scale);
+    return large;
+}
+
+QImage LoadSkinPicture(const SkinDir& skinDir, const QString& fileName, int scale) {
+    return LoadSkinPicture(skinDir.File(fileName), scale);
+}
+
+QImage LoadSkinPicture(const QString& path, int scale) {
+    const QImage bitmap = LoadSkinBitmap(path);
+    if (scale <= 1) {
+        return bitmap;
+    }
+    const QString finer = ScaledFileName(path, scale);
+    if (QFileInfo::exists(finer)) {
+        QImage picture = ReadBitmap(finer);
+        if (picture.isNull()) {
+            Note(QStringLiteral("\"%1\" is not a valid bitmap; the 1x picture is enlarged")
+                     .arg(finer));
+        } else if (picture.size() != bitmap.size() * scale) {
+            Note(QStringLiteral("\"%1\" is %2 x %3, not %4 x %5; the 1x picture is enlarged")
+                     .arg(finer)
+                     .arg(picture.width())
+                     .arg(picture.height())
+                     .arg(bitmap.width() * scale)
+                     .arg(bitmap.height() * scale));
+        } else {
+            picture = picture.convertToFormat(QImage::Format_RGB32);
+            picture.setDevicePixelRatio(scale);
+            return picture;
+        }
+    }
+    return EnlargeByWholePixels(bitmap, scale);
 }
 
 }  // namespace tavo::skins

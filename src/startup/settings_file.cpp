@@ -6,6 +6,7 @@
 #include "platform/ini_file.h"
 #include "platform/window_place.h"
 #include "platform/window_snap.h"
+#include "skins/display_scale.h"
 #include "skins/skin_dir.h"
 
 namespace tavo::startup {
@@ -55,6 +56,9 @@ void LoadConfig(const QString& fileName, const SettingsTargets& targets) {
     engine::Transport& transport = targets.transport;
     transport.RandomPlayFlag = ini.ReadBool("Main", "RandomPlay", transport.RandomPlayFlag);
     transport.RepeatFlag = ini.ReadBool("Main", "RePlay", transport.RepeatFlag);
+    if (targets.configuredScale) {
+        *targets.configuredScale = skins::ReadConfiguredScale(fileName);
+    }
 }
 
 void SaveConfig(const QString& fileName, const SettingsTargets& targets) {
@@ -74,6 +78,9 @@ void SaveConfig(const QString& fileName, const SettingsTargets& targets) {
 
     ini.WriteBool("Main", "Replay", targets.transport.RepeatFlag);
     ini.WriteBool("Main", "RandomPlay", targets.transport.RandomPlayFlag);
+    if (targets.configuredScale && *targets.configuredScale > 0) {
+        ini.WriteInteger("Main", "Scale", *targets.configuredScale);
+    }
 }
 
 }  // namespace tavo::startup

@@ -1,6 +1,6 @@
 #pragma once
 // config.ini: the places of the three skinned windows, the playlist's size,
-// the skin folder and the two play flags. Read once while the main window is
+// the skin folder, the two play flags and the display scale. Read once while the main window is
 // built, written once when it closes.
 
 #include <QString>
@@ -23,6 +23,8 @@ struct SettingsTargets {
     QWidget& eqForm;
     engine::Transport& transport;  // RandomPlayFlag, RepeatFlag
     const skins::SkinDir& skinDir;
+    // [Main] Scale: 1, 2 or 3, or 0 for the automatic scale (not written).
+    int* configuredScale = nullptr;
 };
 
 // Applies each value to its window at once; a missing value keeps the

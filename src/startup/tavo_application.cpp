@@ -162,8 +162,8 @@ bool TavoApplication::StartAudio() {
 }
 
 void TavoApplication::LoadConfig(QWidget& mainWindow) {
-    startup::LoadConfig(appDir_.ConfigFileToRead(),
-                        {mainWindow, *playList_, *eqForm_, transport_, skinDir_});
+    startup::LoadConfig(appDir_.ConfigFileToRead(), {mainWindow, *playList_, *eqForm_, transport_,
+                                                     skinDir_, &configuredScale_});
 }
 
 bool TavoApplication::SaveConfig(QWidget& mainWindow) {
@@ -171,8 +171,8 @@ bool TavoApplication::SaveConfig(QWidget& mainWindow) {
     // save; a folder that cannot be made shows as the write error below.
     QDir().mkpath(appDir_.ConfigFolder());
     try {
-        startup::SaveConfig(ConfigFileName(),
-                            {mainWindow, *playList_, *eqForm_, transport_, skinDir_});
+        startup::SaveConfig(ConfigFileName(), {mainWindow, *playList_, *eqForm_, transport_,
+                                               skinDir_, &configuredScale_});
     } catch (const platform::IniWriteError& error) {
         messages_.ShowMessage(QString::fromUtf8(error.what()),
                               QGuiApplication::applicationDisplayName(),

@@ -98,6 +98,7 @@ class TavoApplication : public mainwindow::MainWindowHost {
     engine::UserMessages& messages_;
     skins::AppDir appDir_;
     skins::SkinDir skinDir_;
+    int configuredScale_ = 0;  // [Main] Scale as read, written back on close
     QString firstArgument_;
     playlist::TrackList tracks_;
     engine::StreamPlayer player_;

@@ -206,6 +206,41 @@ TEST(SettingsFile, SaveKeepsUnknownContentAndTheSpellingOfExistingKeys) {
     EXPECT_EQ(text.count("PosY"), 2) << text.constData();  // Main and PlayList only
 }
 
+// [Main] Scale is read with the rest and written back on close; absent (the
+// automatic scale) it stays absent, and a value other than 1 ... 3 counts as
+// absent.
+TEST(SettingsFile, DisplayScaleIsReadAndWrittenBackOnlyWhenChosen) {
+    const struct {
+        const char* file;
+        int read;
+        const char* written;
+    } cases[] = {
+        {"[Main]\nScale=2\n", 2, "Scale=2"},
+        {"[Main]\nScale=3\n", 3, "Scale=3"},
+        {"[Main]\nPosX=5\n", 0, nullptr},
+        {"[Main]\nScale=7\n", 0, "Scale=7"},  // left as the user wrote it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        AppFolder folder;
+        folder.Make("config.ini", c.file);
+        Windows w;
+        int scale = -1;
+        SettingsTargets targets = w.Targets();
+        targets.configuredScale = &scale;
+        LoadConfig(folder.Config(), targets);
+        EXPECT_EQ(scale, c.read);
+        QFile::remove(folder.Config());
+        SaveConfig(folder.Config(), targets);
+        const QByteArray text = folder.Read("config.ini");
+        if (c.read > 0) {
+            EXPECT_TRUE(text.contains(c.written)) << text.constData();
+        } else {
+            EXPECT_FALSE(text.contains("Scale")) << text.constData();
+        }
+    }
+}
+
 TEST(SettingsFile, UnwritableFileRaisesTheErrorWithItsPath) {
     AppFolder folder;
     QDir(folder.AppDir()).mkdir("config.ini");  // in the way of the file, whoever runs this
