@@ -1,0 +1,219 @@
+// The whole player as a user meets it: a real X server, real input events,
+// real second starts, the real output recorded. A failing step names itself
+// and the screenshot it left in <build>/e2e-shots/.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <algorithm>
+
+#include "skins/skin_catalogue.h"
+#include "support/audio_fixtures.h"
+#include "tone_analysis.h"
+#include "user_session.h"
+
+namespace tavo::testing {
+namespace {
+
+using skins::SkinCatalogue;
+
+// Where the settings put the three windows, apart so that none snaps.
+constexpr QPoint kMain{100, 100};
+constexpr QPoint kEq{100, 300};
+constexpr QPoint kList{500, 100};
+constexpr QSize kListSize{275, 348};
+
+QByteArray Config(const char* skin = "TavoClassic") {
+    return QStringLiteral(
+               "[Main]\nSkin=Skins/%1/\nPosX=%2\nPosY=%3\n[Eq]\nPosX=%4\nPosY=%5\n"
+               "[PlayList]\nPosX=%6\nPosY=%7\nWidth=%8\nHeight=%9\n")
+        .arg(skin)
+        .arg(kMain.x())
+        .arg(kMain.y())
+        .arg(kEq.x())
+        .arg(kEq.y())
+        .arg(kList.x())
+        .arg(kList.y())
+        .arg(kListSize.width())
+        .arg(kListSize.height())
+        .toUtf8();
+}
+
+QString Tone(const std::string& name, double freq, double seconds = 30) {
+    return QString::fromStdString(MakeTone(name, seconds, freq, 0.5, "-ac 2 -ar 44100"));
+}
+
+// A region of a skin bitmap as it must appear on the screen.
+QImage SkinPart(const UserSession& session, const char* skin, const QString& file, QRect part) {
+    return QImage(session.Folder().AppDir() + "Skins/" + skin + '/' + file).copy(part);
+}
+
+// The parts of the three windows that no control covers, at their places.
+void ExpectSkinShown(const UserSession& session, const QImage& shot, const char* skin, QPoint main,
+                     QPoint eq, QPoint list) {
+    // The title strip between the menu button and the window buttons.
+    EXPECT_TRUE(ShowsPicture(shot, SkinPart(session, skin, "top.bmp", QRect(15, 0, 228, 15)),
+                             main + QPoint(15, 0)))
+        << "main window title strip of " << skin;
+    // The equalizer's title row right of its on/off button.
+    EXPECT_TRUE(ShowsPicture(shot, SkinPart(session, skin, "eqmain.bmp", QRect(40, 0, 230, 12)),
+                             eq + QPoint(40, 0)))
+        << "equalizer background of " << skin;
+    // The playlist frame's top left corner piece.
+    const auto corner = SkinCatalogue::PlaylistFrame[0].Source;
+    EXPECT_TRUE(ShowsPicture(shot,
+                             SkinPart(session, skin, "pledit.bmp",
+                                      QRect(corner.Left, corner.Top, corner.Right - corner.Left,
+                                            corner.Bottom - corner.Top)),
+                             list))
+        << "playlist frame corner of " << skin;
+}
+
+class UserSessionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!session_.HasDisplay()) {
+            GTEST_SKIP() << "TAVO_TEST_DISPLAY names no X server (scripts/test starts Xvfb)";
+        }
+    }
+    QPoint OnMain(int x, int y) const { return kMain + QPoint(x, y); }
+    // The centre of a main-window control given by its place and size.
+    QPoint Button(int left, int top, int width, int height) const {
+        return OnMain(left + width / 2, top + height / 2);
+    }
+    QImage TimePanel(const QImage& shot) const {
+        return shot.copy(QRect(OnMain(40, 20), QSize(60, 16)));
+    }
+    bool Hears(double freq, double minimum, double fromSecond) const {
+        return WaitUntil(
+            [&] { return FirstReaching(session_.Recorded(), freq, minimum, fromSecond) >= 0; });
+    }
+    bool SilentFor(double seconds) const {
+        const double from = session_.RecordedSeconds();
+        if (!WaitUntil([&] { return session_.RecordedSeconds() > from + seconds; })) {
+            return false;
+        }
+        const auto samples = session_.Recorded();
+        const size_t begin = size_t((from + 0.3) * kRecordRate);
+        const float peak = Peak({samples.begin() + std::min(begin, samples.size()), samples.end()});
+        return peak < 0.01f;
+    }
+
+    UserSession session_{Config()};
+};
+
+TEST_F(UserSessionTest, StartHandOffAndTheTransportButtons) {
+    const QString low = Tone("session_440.wav", 440);
+    const QString high = Tone("session_660.wav", 660);
+
+    SCOPED_TRACE("step 1: start with a file; shot " + session_.ShotPath("1-started").toStdString());
+    ASSERT_TRUE(session_.Start({low}));
+    EXPECT_TRUE(session_.WindowAt(kMain)) << "main window not at its configured place";
+    EXPECT_TRUE(session_.WindowAt(kEq)) << "equalizer not at its configured place";
+    const auto list = session_.WindowAt(kList);
+    ASSERT_TRUE(list) << "playlist not at its configured place";
+    EXPECT_EQ(list->size(), kListSize);
+    ASSERT_TRUE(Hears(440, 0.45, 0));
+    // The fade-in: about a quarter of the level half a second after the
+    // first sound, and the full level by 2.5 s.
+    const auto samples = session_.Recorded();
+    const double heard = FirstReaching(samples, 440, 0.01);
+    const double full = FirstReaching(samples, 440, 0.45);
+    EXPECT_GT(full - heard, 1.5) << "no rise over about 2 s";
+    EXPECT_LT(full - heard, 3.0);
+    const QImage first = session_.Shot("1-started");
+    ExpectSkinShown(session_, first, "TavoClassic", kMain, kEq, kList);
+    ASSERT_TRUE(WaitUntil([&] { return session_.RecordedSeconds() > heard + 3; }));
+    EXPECT_NE(TimePanel(session_.Shot("1-later")), TimePanel(first)) << "time display stands still";
+
+    SCOPED_TRACE("step 2: a second start hands another file over");
+    const double handOff = session_.RecordedSeconds();
+    EXPECT_EQ(session_.SecondStart({high}), 0);
+    ASSERT_TRUE(Hears(660, 0.45, handOff));
+    {
+        const auto after = session_.Recorded();
+        const double rising = FirstReaching(after, 660, 0.01, handOff);
+        // The old tone stops at once.
+        EXPECT_LT(Envelope(after, 440, rising + 0.2).front(), 0.01);
+        EXPECT_GT(FirstReaching(after, 660, 0.45, handOff) - rising, 1.5);
+    }
+    session_.Shot("2-handed-off");
+
+    SCOPED_TRACE("step 4: Stop, Play, Pause and Previous by their buttons");
+    session_.Click(Button(85, 88, 23, 18));  // StopBtn
+    EXPECT_TRUE(SilentFor(1.0)) << "still sounding after Stop";
+    const QImage stopped = session_.Shot("4-stopped");
+    session_.Click(Button(39, 88, 23, 18));  // PlayBtn
+    const double played = session_.RecordedSeconds();
+    EXPECT_TRUE(Hears(660, 0.4, played));
+    // Long enough for the time display to move on.
+    ASSERT_TRUE(WaitUntil([&] { return session_.RecordedSeconds() > played + 1.5; }));
+    session_.Click(Button(62, 88, 23, 18));  // PseBtn
+    EXPECT_TRUE(SilentFor(1.0)) << "still sounding after Pause";
+    const QImage paused = session_.Shot("4-paused");
+    EXPECT_NE(TimePanel(paused), TimePanel(stopped)) << "Pause kept the stopped time";
+    session_.Click(Button(39, 88, 23, 18));
+    EXPECT_TRUE(Hears(660, 0.4, session_.RecordedSeconds()));
+    const double previous = session_.RecordedSeconds();
+    session_.Click(Button(16, 88, 23, 18));  // PrevBtn: the only line again
+    EXPECT_TRUE(Hears(660, 0.4, previous + 0.5));
+    session_.Shot("4-previous");
+}
+
+TEST_F(UserSessionTest, CloseSavesAndFadesRestartRestoresEscSavesNothing) {
+    const QString tone = Tone("session_close_440.wav", 440);
+    SCOPED_TRACE("step 8: the close button");
+    ASSERT_TRUE(session_.Start({tone}));
+    ASSERT_TRUE(Hears(440, 0.45, 0));
+    // Move the main window by its title strip so that the saved place is new.
+    const QPoint moved = kMain + QPoint(40, 30);
+    session_.Drag(OnMain(150, 7), OnMain(190, 37));
+    ASSERT_TRUE(WaitUntil([&] { return session_.WindowAt(moved).has_value(); }))
+        << "the title strip did not move the window";
+    const double closing = session_.RecordedSeconds();
+    session_.Click(moved + QPoint(264 + 4, 3 + 4));  // CseBtn
+    ASSERT_TRUE(session_.WaitForExit()) << "the close button did not end the player";
+    const auto samples = session_.Recorded();
+    // The fade: 1 percent every 10 ms, so still about half the level 0.5 s in.
+    const auto fade = Envelope(samples, 440, closing);
+    const auto falling = std::find_if(fade.begin(), fade.end(), [](double a) { return a < 0.4; });
+    // The last tenth of a second of the fade may still be in the output's
+    // buffer when the player ends.
+    const auto silent = std::find_if(falling, fade.end(), [](double a) { return a < 0.15; });
+    std::string levels;
+    for (double a : fade) {
+        levels += std::to_string(a).substr(0, 5) + ' ';
+    }
+    ASSERT_NE(silent, fade.end()) << "the output did not fade to silence: " << levels;
+    EXPECT_GT(double(silent - falling) / 10, 0.6) << "the close cut the sound instead of fading";
+    EXPECT_LT(double(silent - falling) / 10, 1.6);
+    QFile saved(session_.Folder().Config());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray text = saved.readAll();
+    saved.close();
+    EXPECT_TRUE(text.contains(QStringLiteral("PosX=%1").arg(moved.x()).toUtf8()))
+        << text.constData();
+    EXPECT_TRUE(text.contains(QStringLiteral("PosY=%1").arg(moved.y()).toUtf8()))
+        << text.constData();
+    EXPECT_TRUE(text.contains("Skin=")) << text.constData();
+    EXPECT_TRUE(text.contains("RandomPlay=0")) << text.constData();
+
+    SCOPED_TRACE("step 8: a restart restores the places");
+    ASSERT_TRUE(session_.Start({}));
+    EXPECT_TRUE(session_.WindowAt(moved)) << "main window not restored";
+    ExpectSkinShown(session_, session_.Shot("8-restarted"), "TavoClassic", moved, kEq, kList);
+
+    SCOPED_TRACE("step 8: Esc ends at once and saves nothing");
+    session_.Drag(moved + QPoint(150, 7), moved + QPoint(170, 27));
+    ASSERT_TRUE(WaitUntil([&] { return session_.WindowAt(moved + QPoint(20, 20)).has_value(); }));
+    session_.Click(moved + QPoint(20, 20) + QPoint(150, 7));  // focus the main window
+    session_.Key("Escape");
+    ASSERT_TRUE(session_.WaitForExit()) << "Esc did not end the player";
+    QFile after(session_.Folder().Config());
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), text);
+}
+
+}  // namespace
+}  // namespace tavo::testing
