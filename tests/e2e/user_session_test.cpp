@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <algorithm>
+#include <cmath>
 
 #include "skins/skin_catalogue.h"
 #include "support/audio_fixtures.h"
@@ -159,6 +160,101 @@ TEST_F(UserSessionTest, StartHandOffAndTheTransportButtons) {
     session_.Click(Button(16, 88, 23, 18));  // PrevBtn: the only line again
     EXPECT_TRUE(Hears(660, 0.4, previous + 0.5));
     session_.Shot("4-previous");
+}
+
+TEST_F(UserSessionTest, AddFilesFromTheMenuAndCrossfadeToTheNextLine) {
+    const QString first = Tone("session_menu_440.wav", 440);
+    const QString second = Tone("session_menu_660.ogg", 660);
+    SCOPED_TRACE("step 3: Add files through the menu and the file dialog, then Next");
+    ASSERT_TRUE(session_.Start({first}));
+    ASSERT_TRUE(Hears(440, 0.45, 0));
+    session_.Click(OnMain(5 + 4, 3 + 4));  // LeftTopButton opens the menu
+    session_.Shot("3-menu");
+    session_.Key("Down Down Return");  // "О программе", "Добавить файлы"
+    session_.Shot("3-dialog");
+    session_.Type(second);
+    session_.Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return session_.Windows().size() == 3; }))
+        << "the file dialog stayed open";
+    const double next = session_.RecordedSeconds();
+    session_.Click(Button(108, 88, 22, 18));  // NextBtn
+    ASSERT_TRUE(Hears(660, 0.45, next)) << "Next did not play the added line";
+    const auto samples = session_.Recorded();
+    const double rising = FirstReaching(samples, 660, 0.02, next);
+    // The crossfade: the old tone still sounds, falling, while the new one rises.
+    const auto old = Envelope(samples, 440, rising);
+    ASSERT_GT(old.size(), 12u);
+    EXPECT_GT(old[2], 0.2) << "the old tone stopped instead of fading";
+    EXPECT_LT(old[12], 0.05) << "the old tone did not fade out within about 1 s";
+    session_.Shot("3-crossfade");
+}
+
+TEST_F(UserSessionTest, MainWindowSnapsToTheScreenEdgeAndThePlaylistResizes) {
+    ASSERT_TRUE(session_.Start({}));
+    SCOPED_TRACE("step 5: drag the main window near the left edge");
+    // Grabbed by the title strip, dropped 7 pixels from the edge.
+    session_.Drag(OnMain(150, 7), QPoint(7 + 150, kMain.y() + 7));
+    EXPECT_TRUE(WaitUntil([&] {
+        return session_.WindowAt({0, kMain.y()}).has_value();
+    })) << "no snap to the screen's left edge; shot "
+        << session_.ShotPath("5-snapped").toStdString();
+    session_.Shot("5-snapped");
+
+    SCOPED_TRACE("step 5: resize the playlist by its grip");
+    const QPoint grip = kList + QPoint(kListSize.width() - 4, kListSize.height() - 4);
+    session_.Drag(grip, grip + QPoint(40, 60));
+    const QSize grown = kListSize + QSize(40, 60);
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto list = session_.WindowAt(kList);
+        return list && list->size() == grown;
+    })) << "the grip did not resize the playlist";
+    const QImage shot = session_.Shot("5-resized");
+    const auto corner = SkinCatalogue::PlaylistFrame[3];  // top right, follows the width
+    const QImage piece = SkinPart(
+        session_, "TavoClassic", "pledit.bmp",
+        QRect(corner.Source.Left, corner.Source.Top, corner.Source.Right - corner.Source.Left,
+              corner.Source.Bottom - corner.Source.Top));
+    const auto place = corner.Destination(grown.width(), grown.height());
+    EXPECT_TRUE(ShowsPicture(shot, piece, kList + QPoint(place.Left, place.Top)))
+        << "the frame was not redrawn at the new size";
+}
+
+TEST_F(UserSessionTest, ChoosingTheOtherSkinRepaintsAllThreeWindows) {
+    ASSERT_TRUE(session_.Start({}));
+    SCOPED_TRACE("step 6: the skin submenu; shot " + session_.ShotPath("6-amber").toStdString());
+    session_.Click(OnMain(5 + 4, 3 + 4));
+    // "О программе", "Добавить файлы", "Обложки", then its first item: the
+    // skins are listed by name, so TavoAmber comes before TavoClassic.
+    session_.Key("Down Down Down Right Return");
+    ASSERT_TRUE(WaitUntil([&] {
+        const QImage shot = session_.Shot("6-amber");
+        return ShowsPicture(shot, SkinPart(session_, "TavoAmber", "top.bmp", QRect(15, 0, 228, 15)),
+                            OnMain(15, 0));
+    })) << "the main window kept the old skin";
+    ExpectSkinShown(session_, session_.Shot("6-amber"), "TavoAmber", kMain, kEq, kList);
+}
+
+TEST_F(UserSessionTest, EqualizerRaisesTheOneKilohertzBand) {
+    const QString tone =
+        QString::fromStdString(MakeTone("session_eq_1000.wav", 30, 1000, 0.05, "-ac 2 -ar 44100"));
+    SCOPED_TRACE("step 7: the equalizer on, the 1 kHz band raised");
+    ASSERT_TRUE(session_.Start({tone}));
+    ASSERT_TRUE(WaitUntil([&] { return session_.RecordedSeconds() > 3; }));
+    const double flat =
+        session_.Recorded().empty() ? 0 : Envelope(session_.Recorded(), 1000, 2.5).front();
+    EXPECT_NEAR(flat, 0.05, 0.01);
+    session_.Click(kEq + QPoint(10 + 12, 10 + 6));  // EqOnOffButton
+    // The fifth slider (1 kHz): its thumb from the middle to the top.
+    const int left = 79 + 18 * 4 + 7;
+    session_.Drag(kEq + QPoint(left, 37 + 31), kEq + QPoint(left, 37 - 10));
+    const double raised = session_.RecordedSeconds();
+    ASSERT_TRUE(Hears(1000, 0.2, raised)) << "the band did not raise the tone";
+    const double level = Envelope(session_.Recorded(), 1000,
+                                  FirstReaching(session_.Recorded(), 1000, 0.2, raised) + 0.5)
+                             .front();
+    // +15 dB is 5.6 times the amplitude.
+    EXPECT_NEAR(20 * std::log10(level / flat), 15, 1.5);
+    session_.Shot("7-equalizer");
 }
 
 TEST_F(UserSessionTest, CloseSavesAndFadesRestartRestoresEscSavesNothing) {
