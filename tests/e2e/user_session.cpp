@@ -86,6 +86,20 @@ std::vector<WindowPlace> UserSession::Windows() const {
     return windows;
 }
 
+std::string UserSession::Describe() const {
+    std::string text;
+    for (const WindowPlace& window : Windows()) {
+        const QRect& g = window.geometry;
+        text += QStringLiteral("[%1,%2 %3x%4] ")
+                    .arg(g.x())
+                    .arg(g.y())
+                    .arg(g.width())
+                    .arg(g.height())
+                    .toStdString();
+    }
+    return text;
+}
+
 std::optional<QRect> UserSession::WindowAt(QPoint corner) const {
     for (const WindowPlace& window : Windows()) {
         if (window.geometry.topLeft() == corner) {

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "player_process.h"
@@ -42,6 +43,8 @@ class UserSession {
 
     // The player's visible top-level windows, by xdotool.
     std::vector<WindowPlace> Windows() const;
+    // "x,y wxh" of every window, for failure messages.
+    std::string Describe() const;
     // The visible window whose top left corner is `corner`, if any.
     std::optional<QRect> WindowAt(QPoint corner) const;
 

@@ -282,8 +282,9 @@ TEST_F(UserSessionTest, CloseSavesAndFadesRestartRestoresEscSavesNothing) {
         levels += std::to_string(a).substr(0, 5) + ' ';
     }
     ASSERT_NE(silent, fade.end()) << "the output did not fade to silence: " << levels;
-    EXPECT_GT(double(silent - falling) / 10, 0.6) << "the close cut the sound instead of fading";
-    EXPECT_LT(double(silent - falling) / 10, 1.6);
+    // From 80 to 30 percent of the level at 1 percent per 10 ms: 0.5 s.
+    EXPECT_GT(double(silent - falling) / 10, 0.35) << "the close cut the sound instead of fading";
+    EXPECT_LT(double(silent - falling) / 10, 1.2);
     QFile saved(session_.Folder().Config());
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray text = saved.readAll();
