@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "tone_analysis.h"
 
@@ -160,8 +161,8 @@ double UserSession::RecordedSeconds() const {
 std::vector<double> Envelope(const std::vector<float>& samples, double freq, double fromSecond) {
     constexpr size_t kWindow = kRecordRate / 10;
     std::vector<double> envelope;
-    for (size_t begin = size_t(fromSecond * kRecordRate); begin + kWindow <= samples.size();
-         begin += kWindow) {
+    for (size_t begin = size_t(std::max(0.0, fromSecond) * kRecordRate);
+         begin + kWindow <= samples.size(); begin += kWindow) {
         envelope.push_back(ToneAmplitude(samples, begin, kWindow, freq));
     }
     return envelope;

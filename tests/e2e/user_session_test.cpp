@@ -19,11 +19,12 @@ namespace {
 
 using skins::SkinCatalogue;
 
-// Where the settings put the three windows, apart so that none snaps.
+// Where the settings put the three windows: the equalizer under the main
+// window and the playlist docked at its right.
 constexpr QPoint kMain{100, 100};
-constexpr QPoint kEq{100, 300};
-constexpr QPoint kList{500, 100};
-constexpr QSize kListSize{275, 348};
+constexpr QPoint kEq{100, 216};
+constexpr QPoint kList{375, 100};
+constexpr QSize kListSize{300, 232};
 
 QByteArray Config(const char* skin = "TavoClassic") {
     return QStringLiteral(
@@ -105,7 +106,7 @@ class UserSessionTest : public ::testing::Test {
 };
 
 TEST_F(UserSessionTest, StartHandOffAndTheTransportButtons) {
-    const QString low = Tone("session_440.wav", 440);
+    const QString low = Tone("Concert A 440 Hz.wav", 440);
     const QString high = Tone("session_660.wav", 660);
 
     SCOPED_TRACE("step 1: start with a file; shot " + session_.ShotPath("1-started").toStdString());
@@ -125,6 +126,9 @@ TEST_F(UserSessionTest, StartHandOffAndTheTransportButtons) {
     EXPECT_LT(full - heard, 3.0);
     const QImage first = session_.Shot("1-started");
     ExpectSkinShown(session_, first, "TavoClassic", kMain, kEq, kList);
+    // The picture of the player for the README.
+    first.copy(QRect(kMain, QPoint(kList.x() + kListSize.width() - 1, kEq.y() + 115)))
+        .save(session_.ShotPath("readme"));
     ASSERT_TRUE(WaitUntil([&] { return session_.RecordedSeconds() > heard + 3; }));
     EXPECT_NE(TimePanel(session_.Shot("1-later")), TimePanel(first)) << "time display stands still";
 
@@ -240,8 +244,9 @@ TEST_F(UserSessionTest, EqualizerRaisesTheOneKilohertzBand) {
     SCOPED_TRACE("step 7: the equalizer on, the 1 kHz band raised");
     ASSERT_TRUE(session_.Start({tone}));
     ASSERT_TRUE(WaitUntil([&] { return session_.RecordedSeconds() > 3; }));
-    const double flat =
-        session_.Recorded().empty() ? 0 : Envelope(session_.Recorded(), 1000, 2.5).front();
+    const auto before = Envelope(session_.Recorded(), 1000, 2.5);
+    ASSERT_FALSE(before.empty());
+    const double flat = before.front();
     EXPECT_NEAR(flat, 0.05, 0.01);
     session_.Click(kEq + QPoint(10 + 12, 10 + 6));  // EqOnOffButton
     // The fifth slider (1 kHz): its thumb from the middle to the top.
@@ -249,11 +254,12 @@ TEST_F(UserSessionTest, EqualizerRaisesTheOneKilohertzBand) {
     session_.Drag(kEq + QPoint(left, 37 + 31), kEq + QPoint(left, 37 - 10));
     const double raised = session_.RecordedSeconds();
     ASSERT_TRUE(Hears(1000, 0.2, raised)) << "the band did not raise the tone";
-    const double level = Envelope(session_.Recorded(), 1000,
-                                  FirstReaching(session_.Recorded(), 1000, 0.2, raised) + 0.5)
-                             .front();
+    const double reached = FirstReaching(session_.Recorded(), 1000, 0.2, raised);
+    ASSERT_TRUE(WaitUntil([&] { return session_.RecordedSeconds() > reached + 0.7; }));
+    const auto after = Envelope(session_.Recorded(), 1000, reached + 0.5);
+    ASSERT_FALSE(after.empty());
     // +15 dB is 5.6 times the amplitude.
-    EXPECT_NEAR(20 * std::log10(level / flat), 15, 1.5);
+    EXPECT_NEAR(20 * std::log10(after.front() / flat), 15, 1.5);
     session_.Shot("7-equalizer");
 }
 
@@ -263,8 +269,8 @@ TEST_F(UserSessionTest, CloseSavesAndFadesRestartRestoresEscSavesNothing) {
     ASSERT_TRUE(session_.Start({tone}));
     ASSERT_TRUE(Hears(440, 0.45, 0));
     // Move the main window by its title strip so that the saved place is new.
-    const QPoint moved = kMain + QPoint(40, 30);
-    session_.Drag(OnMain(150, 7), OnMain(190, 37));
+    const QPoint moved = kMain + QPoint(-40, -30);
+    session_.Drag(OnMain(150, 7), OnMain(110, -23));
     ASSERT_TRUE(WaitUntil([&] { return session_.WindowAt(moved).has_value(); }))
         << "the title strip did not move the window";
     const double closing = session_.RecordedSeconds();

@@ -1,0 +1,176 @@
+// The whole player on a real X server (Xvfb, in $TAVO_BENCH_DISPLAY), all three
+// windows shown, the analyser running:
+//   e2e_startup_ms            exec to the first painted window, median of 5
+//   e2e_playing_rss_mb        resident memory after 10 s of playing
+//   e2e_playing_private_mb    of which private to the process
+//   e2e_playing_core_percent  user + system time over the next 30 s of
+//                             playing, percent of one core
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int64_t MonotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+pid_t Spawn(const std::string& binary, const std::vector<std::string>& args) {
+    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+    for (const auto& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, binary.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        return -1;
+    }
+    return pid;
+}
+
+void Stop(pid_t pid) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+// A first start in a fresh runtime folder; its first paint in ns, -1 if none.
+int64_t StartAndWaitForPaint(const std::string& binary, const fs::path& work,
+                             const std::vector<std::string>& args, pid_t& player) {
+    const fs::path runtime = work / "runtime";
+    fs::remove_all(runtime);
+    fs::create_directories(runtime);
+    chmod(runtime.c_str(), 0700);
+    const fs::path marker = work / "painted";
+    fs::remove(marker);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    setenv("TAVO_FIRST_PAINT_FILE", marker.c_str(), 1);
+    const int64_t start = MonotonicNs();
+    player = Spawn(binary, args);
+    for (int i = 0; i < 50000 && player > 0 && !fs::exists(marker); ++i) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    std::ifstream in(marker);
+    int64_t painted = 0;
+    return in >> painted ? painted - start : -1;
+}
+
+// Rss and private memory of a process in MB, from smaps_rollup.
+std::pair<double, double> Memory(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    double rss = -1, priv = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string key;
+        long kb = 0;
+        if (!(fields >> key >> kb)) {
+            continue;  // the first line names the mapping range
+        }
+        if (key == "Rss:")
+            rss = double(kb) / 1024;
+        else if (key == "Private_Clean:" || key == "Private_Dirty:")
+            priv += double(kb) / 1024;
+    }
+    return {rss, priv};
+}
+
+// User + system time of a process in seconds.
+double CpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    // Fields after the command's closing parenthesis; utime and stime are the
+    // 12th and 13th of them.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 1; i <= 13 && fields >> field; ++i) {
+        if (i == 12)
+            utime = std::stol(field);
+        if (i == 13)
+            stime = std::stol(field);
+    }
+    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+}  // namespace
+
+int main() {
+    const char* display = std::getenv("TAVO_BENCH_DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        std::fprintf(stderr, "bench_e2e: no X server in TAVO_BENCH_DISPLAY\n");
+        return 1;
+    }
+    setenv("DISPLAY", display, 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const fs::path build(TAVO_BUILD_DIR);
+    const fs::path work =
+        fs::temp_directory_path() / ("tavo-bench-e2e-" + std::to_string(getpid()));
+    fs::create_directories(work / "app");
+    const fs::path binary = work / "app" / "tavo";
+    fs::copy_file(build / "tavo", binary, fs::copy_options::overwrite_existing);
+    for (const char* data : {"Skins", "Plugins", "WinampPlugins", "TavoShell.dpi", "config.ini"}) {
+        if (fs::exists(build / data)) {
+            fs::copy(build / data, work / "app" / data,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        }
+    }
+    const fs::path tone = work / "tone.wav";
+    const std::string make =
+        "ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=f=440:d=60 -ac 2 '" + tone.string() +
+        "'";
+    if (std::system(make.c_str()) != 0) {
+        std::fprintf(stderr, "bench_e2e: ffmpeg could not make the tone\n");
+        return 1;
+    }
+
+    std::vector<double> starts;
+    for (int i = 0; i < 6; ++i) {
+        pid_t player = -1;
+        const int64_t ns = StartAndWaitForPaint(binary.string(), work, {}, player);
+        if (i > 0 && ns >= 0) {  // the first run warms the file cache
+            starts.push_back(double(ns) / 1e6);
+        }
+        Stop(player);
+    }
+    std::sort(starts.begin(), starts.end());
+
+    pid_t player = -1;
+    StartAndWaitForPaint(binary.string(), work, {tone.string()}, player);
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    const auto [rss, priv] = Memory(player);
+    const double cpuBefore = CpuSeconds(player);
+    const int64_t before = MonotonicNs();
+    std::this_thread::sleep_for(std::chrono::seconds(30));
+    const double cpu = CpuSeconds(player) - cpuBefore;
+    const double wall = double(MonotonicNs() - before) / 1e9;
+    Stop(player);
+    fs::remove_all(work);
+
+    std::printf("e2e_startup_ms: %.1f\n", starts.empty() ? -1.0 : starts[starts.size() / 2]);
+    std::printf("e2e_playing_rss_mb: %.1f\n", rss);
+    std::printf("e2e_playing_private_mb: %.1f\n", priv);
+    std::printf("e2e_playing_core_percent: %.2f\n", 100.0 * cpu / wall);
+    return 0;
+}
