@@ -25,7 +25,7 @@ class TCircleScope {
     int Radius = 30;
     int Scale = 30;
     skins::SkinColor PenColor = 0xFFFFFF;
-    int DrawStyle = 0;
+    int DrawStyle = 0;  // one style is drawn, whatever the value
     int DataStep = 2;
     bool ClearFrame = true;
     bool UseBackground = false;

@@ -22,7 +22,7 @@ class TOcilloScope {
     skins::SkinColor BackColor = 0;
     int Scale = 50;  // pixels for a full-scale signal of both channels
     skins::SkinColor PenColor = 0xFFFFFF;
-    int DrawStyle = 0;
+    int DrawStyle = 0;  // one style is drawn, whatever the value
     int DataStep = 1;
     bool ClearFrame = true;
     bool UseBackground = false;

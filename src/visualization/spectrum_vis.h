@@ -23,7 +23,7 @@ class TSpectrum {
     int BarLimit = 100;
     skins::SkinColor PenColor = 0xFFFFFF;
     skins::SkinColor PeakColor = 0x00FFFF;
-    int DrawStyle = 0;
+    int DrawStyle = 0;  // one style is drawn, whatever the value
     int DataStep = 1;
     bool ClearFrame = true;
     bool UseBackground = false;
