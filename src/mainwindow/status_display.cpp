@@ -57,6 +57,10 @@ QString StatusDisplay::TimeText() const {
     const audio::QWORD remaining = length - position;
     const float seconds =
         float(audio.ChannelBytes2Seconds(stream, ShowTimeLeft ? remaining : position));
+    // Before anything has played the library answers -1 s; a time that
+    // cannot be known shows as nothing elapsed rather than as "00:-01".
+    if (seconds < 0)
+        return platform::FormatDuration(0);
     // Halves away from zero.
     return platform::FormatDuration(std::lround(seconds));
 }

@@ -86,7 +86,7 @@ TEST_P(StatusTable, PanelsShowTheState) {
 INSTANTIATE_TEST_SUITE_P(
     Table, StatusTable,
     ::testing::Values(StatusCase{"NothingPlayed", 0, 0, 0, 0, 0, ".:[]:.", 39, ".:0 Khz 0 Kbps",
-                                 "[00:-01]", "[00:-01]"},
+                                 "[00:00]", "[00:00]"},
                       StatusCase{"ThreeMinutesAtOneFive", 180, 65, 0, 0, 0, ".:[03:00]:.song", 39,
                                  ".:44 Khz 128 Kbps", "[01:05]", "[01:55]"},
                       StatusCase{"HourLongAtItsEnd", 3725, 3725, 0, 0, 0, ".:[01:02:05]:.song", 39,
