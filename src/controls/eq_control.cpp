@@ -24,7 +24,7 @@ void TEqControl::mouseMoveEvent(QMouseEvent* event) {
 
 void TEqControl::pressed(QPoint at) {
     tracking_ = true;
-    thumbOffset_ = at.y() - seek_.height() / 2;
+    thumbOffset_ = at.y() - SeekSize().height() / 2;
 }
 
 void TEqControl::moved(QPoint at) {

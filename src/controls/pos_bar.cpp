@@ -20,7 +20,7 @@ TPosBar::TPosBar(audio::AudioLibrary& library, StreamSource currentStream, Slide
 }
 
 void TPosBar::ratioTick() {
-    const int travel = width() - seek_.width();
+    const int travel = width() - SeekSize().width();
     bytesPerPixel_ = travel == 0 ? 0 : max_ / travel;
 }
 
@@ -46,15 +46,15 @@ void TPosBar::paintEvent(QPaintEvent*) {
 
 void TPosBar::pressed(QPoint at) {
     tracking_ = true;
-    thumbOffset_ = at.x() - seekMove_.width() / 2;
+    thumbOffset_ = at.x() - SeekMoveSize().width() / 2;
     state_.SeekDragging = 1;
 }
 
 void TPosBar::moved(QPoint at) {
     if (!tracking_)
         return;
-    const int last = width() - seekMove_.width();
-    thumbOffset_ = at.x() - seekMove_.width() / 2;
+    const int last = width() - SeekMoveSize().width();
+    thumbOffset_ = at.x() - SeekMoveSize().width() / 2;
     if (thumbOffset_ <= 0)
         thumbOffset_ = 0;
     if (thumbOffset_ >= last)

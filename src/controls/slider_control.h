@@ -62,6 +62,10 @@ class TSliderControl : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
+    // The thumbs' sizes in skin pixels, whatever their scale.
+    QSize SeekSize() const { return seek_.deviceIndependentSize().toSize(); }
+    QSize SeekMoveSize() const { return seekMove_.deviceIndependentSize().toSize(); }
+
     // Rounds to the nearest integer, halves to the even neighbour.
     static qint64 nearest(long double value);
     // A coordinate for drawing; far-off values stay far off instead of

@@ -3,14 +3,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/display_scale.h"
+
 namespace tavo::controls {
 
 TTavoBox::TTavoBox(QWidget* parent) : QWidget(parent) {}
 
 QImage& TTavoBox::canvas() {
-    if (canvas_.size() != size()) {
-        QImage resized(size(), QImage::Format_RGB32);
-        resized.fill(Qt::black);
+    if (platform::SkinSize(canvas_) != size()) {
+        QImage resized = platform::ScaledPicture(size(), QImage::Format_RGB32, Qt::black);
         QPainter painter(&resized);
         painter.drawImage(QPoint(0, 0), canvas_);
         canvas_ = std::move(resized);

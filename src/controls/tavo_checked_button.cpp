@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/display_scale.h"
+
 namespace tavo::controls {
 
 TTavoCheckedButton::TTavoCheckedButton(QWidget* parent) : QWidget(parent) {}
@@ -29,8 +31,7 @@ void TTavoCheckedButton::setCheckButton(const QImage& picture) {
 
 void TTavoCheckedButton::sizePictures(QSize size) {
     for (QImage* picture : {&normal_, &enterButton_, &checkButton_}) {
-        *picture = QImage(size, QImage::Format_RGB32);
-        picture->fill(Qt::white);
+        *picture = platform::ScaledPicture(size, QImage::Format_RGB32, Qt::white);
     }
     update();
 }

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/display_scale.h"
+
 namespace tavo::controls {
 
 TTavoImage::TTavoImage(QWidget* parent) : QWidget(parent) {
@@ -18,8 +20,7 @@ void TTavoImage::setPicture(const QImage& picture) {
 
 QImage& TTavoImage::canvas() {
     if (picture_.isNull()) {
-        picture_ = QImage(size(), QImage::Format_RGB32);
-        picture_.fill(Qt::white);
+        picture_ = platform::ScaledPicture(size(), QImage::Format_RGB32, Qt::white);
     }
     update();
     return picture_;

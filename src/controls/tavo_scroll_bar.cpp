@@ -11,7 +11,7 @@ void TTavoScrollBar::setMax(qint64 value) {
 
 void TTavoScrollBar::pressed(QPoint at) {
     tracking_ = true;
-    thumbOffset_ = at.y() - seek_.height() / 2;
+    thumbOffset_ = at.y() - SeekSize().height() / 2;
 }
 
 void TTavoScrollBar::moved(QPoint at) {

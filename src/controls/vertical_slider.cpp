@@ -12,18 +12,18 @@ bool TVerticalSlider::storeMax(qint64 value) {
         return false;
     max_ = value;
     positionsPerPixel_ =
-        static_cast<long double>(max_) / static_cast<long double>(height() - seek_.height());
+        static_cast<long double>(max_) / static_cast<long double>(height() - SeekSize().height());
     return true;
 }
 
 void TVerticalSlider::placeThumb(int y) {
-    thumbOffset_ = y - seek_.height() / 2;
+    thumbOffset_ = y - SeekSize().height() / 2;
     clampThumb();
 }
 
 void TVerticalSlider::clampThumb() {
-    if (thumbOffset_ + seek_.height() > height())
-        thumbOffset_ = height() - seek_.height();
+    if (thumbOffset_ + SeekSize().height() > height())
+        thumbOffset_ = height() - SeekSize().height();
     if (thumbOffset_ < 0)
         thumbOffset_ = 0;
 }

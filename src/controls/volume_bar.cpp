@@ -28,7 +28,7 @@ void TVolumeBar::paintEvent(QPaintEvent*) {
 
 void TVolumeBar::pressed(QPoint at) {
     tracking_ = true;
-    thumbOffset_ = at.x() - seekMove_.width() / 2;
+    thumbOffset_ = at.x() - SeekMoveSize().width() / 2;
     clampThumb();
     state_.VolumeDragging = 1;
 }
@@ -36,7 +36,7 @@ void TVolumeBar::pressed(QPoint at) {
 void TVolumeBar::moved(QPoint at) {
     if (!tracking_)
         return;
-    thumbOffset_ = at.x() - seekMove_.width() / 2;
+    thumbOffset_ = at.x() - SeekMoveSize().width() / 2;
     clampThumb();
     repaint();
     state_.VolumeText = QString::number(thumbOffset_);

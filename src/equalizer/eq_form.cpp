@@ -45,7 +45,7 @@ TEqForm::TEqForm(Context context, QWidget* parent)
         SetUpEffects(context_.audio, context_.messages, context_.requestTerminate);
 
     const QImage eqmain =
-        skins::LoadSkinBitmap(context_.skinDir, Text(SkinCatalogue::EqBackground.File));
+        skins::LoadSkinPicture(context_.skinDir, Text(SkinCatalogue::EqBackground.File));
     CreateBackground(eqmain);
     CreateOnOffButton();
     CreateBandSliders(eqmain);

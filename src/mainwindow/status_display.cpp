@@ -10,6 +10,7 @@
 #include "controls/tavo_panel.h"
 #include "engine/stream_player.h"
 #include "engine/transport.h"
+#include "platform/display_scale.h"
 #include "platform/play_time.h"
 #include "playlist/track_list.h"
 
@@ -116,9 +117,9 @@ void StatusDisplay::RenderLine(const QString& line) {
     measuredLine_ = line;
     measuredWidth_ = titleMetrics_.horizontalAdvance(line);
     const int reach = std::max(measuredWidth_, titleMetrics_.boundingRect(line).right() + 1);
-    lineStrip_ = QImage(QSize(kStripMargin + reach + kStripMargin, panels_.title.height()),
-                        QImage::Format_ARGB32_Premultiplied);
-    lineStrip_.fill(Qt::transparent);
+    lineStrip_ =
+        platform::ScaledPicture(QSize(kStripMargin + reach + kStripMargin, panels_.title.height()),
+                                QImage::Format_ARGB32_Premultiplied, Qt::transparent);
     QPainter painter(&lineStrip_);
     painter.setFont(panels_.title.canvasFont());
     painter.setPen(panels_.title.canvasFontColor());

@@ -42,11 +42,11 @@ TTavoForm::TTavoForm(Context context, QWidget* parent)
     playlist::TTavoPlayList& playList = context_.playList;
     playList.SetCommands(this);
     playList.ScrollBar->setBackground(
-        skins::LoadSkinBitmap(skin, QStringLiteral("scrollbar1.bmp")));
-    playList.ScrollBar->setSeek(skins::LoadSkinBitmap(skin, QStringLiteral("scrollbar2.bmp")));
-    playList.ScrollBar->setSeekMove(skins::LoadSkinBitmap(skin, QStringLiteral("scrollbar3.bmp")));
+        skins::LoadSkinPicture(skin, QStringLiteral("scrollbar1.bmp")));
+    playList.ScrollBar->setSeek(skins::LoadSkinPicture(skin, QStringLiteral("scrollbar2.bmp")));
+    playList.ScrollBar->setSeekMove(skins::LoadSkinPicture(skin, QStringLiteral("scrollbar3.bmp")));
     Analyzer->Spectrum.LoadBackground(true,
-                                      skins::LoadSkinBitmap(skin, QStringLiteral("spectr.bmp")));
+                                      skins::LoadSkinPicture(skin, QStringLiteral("spectr.bmp")));
 
     CreateControls();
     Analyzer->SetSurfaces(*AnalyzerBox, *LevelsBox, *PosBar);

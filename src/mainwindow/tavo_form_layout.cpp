@@ -73,7 +73,7 @@ void TTavoForm::CreateControls() {
 
     MainPanel = std::make_unique<TTavoPanel>();
     MainPanel->setGeometry(0, 0, DesignedWidth, DesignedHeight);
-    MainPanel->setPicture(skins::LoadSkinBitmap(skin, QStringLiteral("main.bmp")));
+    MainPanel->setPicture(skins::LoadSkinPicture(skin, QStringLiteral("main.bmp")));
     WireMouse(*MainPanel, true);
     MainPanel->setParent(this);
 
@@ -83,7 +83,7 @@ void TTavoForm::CreateControls() {
     TopPanel->resize(DesignedWidth, 15);
     WireMouse(*TopPanel, true);
     TopPanel->setParent(this);
-    TopPanel->setPicture(skins::LoadSkinBitmap(skin, QStringLiteral("top.bmp")));
+    TopPanel->setPicture(skins::LoadSkinPicture(skin, QStringLiteral("top.bmp")));
     TopPanel->move(0, 0);
 
     AnalyzerBox = std::make_unique<controls::TTavoBox>(this);
@@ -104,16 +104,16 @@ void TTavoForm::CreateControls() {
     connect(&context_.transport, &engine::Transport::seekBarReset, PosBar.get(),
             [this] { PosBar->setPosition(0); });
 
-    PosBar->setBackground(skins::LoadSkinBitmap(skin, QStringLiteral("posbar1.bmp")));
-    PosBar->setSeek(skins::LoadSkinBitmap(skin, QStringLiteral("posbar2.bmp")));
-    PosBar->setSeekMove(skins::LoadSkinBitmap(skin, QStringLiteral("posbar3.bmp")));
+    PosBar->setBackground(skins::LoadSkinPicture(skin, QStringLiteral("posbar1.bmp")));
+    PosBar->setSeek(skins::LoadSkinPicture(skin, QStringLiteral("posbar2.bmp")));
+    PosBar->setSeekMove(skins::LoadSkinPicture(skin, QStringLiteral("posbar3.bmp")));
     PosBar->setToolTip(QStringLiteral("Позиция"));
 
     CreateButtons();
 
-    VolumeBar->setBackground(skins::LoadSkinBitmap(skin, QStringLiteral("volume1.bmp")));
-    VolumeBar->setSeek(skins::LoadSkinBitmap(skin, QStringLiteral("volume2.bmp")));
-    VolumeBar->setSeekMove(skins::LoadSkinBitmap(skin, QStringLiteral("volume3.bmp")));
+    VolumeBar->setBackground(skins::LoadSkinPicture(skin, QStringLiteral("volume1.bmp")));
+    VolumeBar->setSeek(skins::LoadSkinPicture(skin, QStringLiteral("volume2.bmp")));
+    VolumeBar->setSeekMove(skins::LoadSkinPicture(skin, QStringLiteral("volume3.bmp")));
     VolumeBar->setToolTip(QStringLiteral("Громкость"));
 
     // The sliders are windows of their own and lie above every picture.
@@ -187,11 +187,11 @@ void TTavoForm::CreateButtons() {
             skins::CutPicture(bitmap, *normal, button->canvas());
     };
 
-    const QImage cbuttons = skins::LoadSkinBitmap(skin, QStringLiteral("cbuttons.bmp"));
+    const QImage cbuttons = skins::LoadSkinPicture(skin, QStringLiteral("cbuttons.bmp"));
     for (const ButtonPlace& place : kTransport)
         create(place, cbuttons, Name(place.cut->Name), &place.cut->Normal);
 
-    const QImage shufrep = skins::LoadSkinBitmap(skin, QStringLiteral("shufrep.bmp"));
+    const QImage shufrep = skins::LoadSkinPicture(skin, QStringLiteral("shufrep.bmp"));
     const engine::Transport& transport = context_.transport;
     create(kToggles[0], shufrep, Name(SkinCatalogue::RepBtn.Name),
            transport.RepeatFlag ? &SkinCatalogue::RepBtn.FlagOn : &SkinCatalogue::RepBtn.FlagOff);
@@ -213,7 +213,7 @@ void TTavoForm::CreateButtons() {
     TimePanel->setObjectName(QStringLiteral("TimePanel"));
     TimePanel->setToolTip(QStringLiteral("Время: "));
 
-    const QImage titlebar = skins::LoadSkinBitmap(skin, QStringLiteral("titlebar.bmp"));
+    const QImage titlebar = skins::LoadSkinPicture(skin, QStringLiteral("titlebar.bmp"));
     for (const ButtonPlace& place : kTitleBar)
         create(place, titlebar, Name(place.cut->Name), &place.cut->Normal);
     skins::CutPicture(titlebar, SkinCatalogue::LeftTopButton.Normal, LeftTopButton->canvas());

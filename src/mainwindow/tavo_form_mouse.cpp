@@ -40,7 +40,7 @@ void PaintButtonState(TTavoButton& button, const skins::SkinDir& skin, bool pres
     const skins::ButtonCut* cut = PressedCut(button.objectName());
     if (!cut)
         return;
-    const QImage bitmap = skins::LoadSkinBitmap(
+    const QImage bitmap = skins::LoadSkinPicture(
         skin, QString::fromLatin1(cut->File.data(), qsizetype(cut->File.size())));
     skins::CutPicture(bitmap, pressed ? cut->Pressed : cut->Released, button.canvas());
 }

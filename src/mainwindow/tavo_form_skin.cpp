@@ -17,7 +17,7 @@
 
 namespace tavo::mainwindow {
 
-using skins::LoadSkinBitmap;
+using skins::LoadSkinPicture;
 using skins::SkinCatalogue;
 
 namespace {
@@ -62,27 +62,27 @@ void TTavoForm::ApplySkin(const QString& folder) {
     }
 
     playlist::TTavoPlayList& playList = context_.playList;
-    playList.PlEditBitmap = LoadSkinBitmap(skin, QStringLiteral("pledit.bmp"));
+    playList.PlEditBitmap = LoadSkinPicture(skin, QStringLiteral("pledit.bmp"));
     playList.LayoutFrame();
 
-    MainPanel->setPicture(LoadSkinBitmap(skin, QStringLiteral("main.bmp")));
+    MainPanel->setPicture(LoadSkinPicture(skin, QStringLiteral("main.bmp")));
     controls::TTavoScrollBar& scrollBar = *playList.ScrollBar;
-    scrollBar.setBackground(LoadSkinBitmap(skin, QStringLiteral("scrollbar1.bmp")));
-    scrollBar.setSeek(LoadSkinBitmap(skin, QStringLiteral("scrollbar2.bmp")));
-    scrollBar.setSeekMove(LoadSkinBitmap(skin, QStringLiteral("scrollbar3.bmp")));
+    scrollBar.setBackground(LoadSkinPicture(skin, QStringLiteral("scrollbar1.bmp")));
+    scrollBar.setSeek(LoadSkinPicture(skin, QStringLiteral("scrollbar2.bmp")));
+    scrollBar.setSeekMove(LoadSkinPicture(skin, QStringLiteral("scrollbar3.bmp")));
     scrollBar.update();
-    TopPanel->setPicture(LoadSkinBitmap(skin, QStringLiteral("top.bmp")));
-    PosBar->setBackground(LoadSkinBitmap(skin, QStringLiteral("posbar1.bmp")));
-    PosBar->setSeek(LoadSkinBitmap(skin, QStringLiteral("posbar2.bmp")));
-    PosBar->setSeekMove(LoadSkinBitmap(skin, QStringLiteral("posbar3.bmp")));
+    TopPanel->setPicture(LoadSkinPicture(skin, QStringLiteral("top.bmp")));
+    PosBar->setBackground(LoadSkinPicture(skin, QStringLiteral("posbar1.bmp")));
+    PosBar->setSeek(LoadSkinPicture(skin, QStringLiteral("posbar2.bmp")));
+    PosBar->setSeekMove(LoadSkinPicture(skin, QStringLiteral("posbar3.bmp")));
     PosBar->update();
-    VolumeBar->setBackground(LoadSkinBitmap(skin, QStringLiteral("volume1.bmp")));
-    VolumeBar->setSeek(LoadSkinBitmap(skin, QStringLiteral("volume2.bmp")));
-    VolumeBar->setSeekMove(LoadSkinBitmap(skin, QStringLiteral("volume3.bmp")));
+    VolumeBar->setBackground(LoadSkinPicture(skin, QStringLiteral("volume1.bmp")));
+    VolumeBar->setSeek(LoadSkinPicture(skin, QStringLiteral("volume2.bmp")));
+    VolumeBar->setSeekMove(LoadSkinPicture(skin, QStringLiteral("volume3.bmp")));
     VolumeBar->update();
 
     // One work bitmap at a time.
-    QImage work = LoadSkinBitmap(skin, QStringLiteral("eqmain.bmp"));
+    QImage work = LoadSkinPicture(skin, QStringLiteral("eqmain.bmp"));
     equalizer::TEqForm& eq = context_.eqForm;
     controls::TTavoCheckedButton& onOff = *eq.EqOnOffButton;
     const skins::CheckedButtonCut& onOffCut = SkinCatalogue::EqOnOffButton;
@@ -102,14 +102,14 @@ void TTavoForm::ApplySkin(const QString& folder) {
         slider->update();
     }
 
-    work = LoadSkinBitmap(skin, QStringLiteral("cbuttons.bmp"));
+    work = LoadSkinPicture(skin, QStringLiteral("cbuttons.bmp"));
     const std::pair<controls::TTavoButton*, const skins::ButtonCut*> transportButtons[] = {
         {PrevBtn.get(), &SkinCatalogue::PrevBtn}, {PlayBtn.get(), &SkinCatalogue::PlayBtn},
         {PseBtn.get(), &SkinCatalogue::PseBtn},   {StopBtn.get(), &SkinCatalogue::StopBtn},
         {NextBtn.get(), &SkinCatalogue::NextBtn}, {OpenBtn.get(), &SkinCatalogue::OpenBtn}};
     for (const auto& [button, cut] : transportButtons)
         skins::CutPicture(work, cut->Normal, button->canvas());
-    work = LoadSkinBitmap(skin, QStringLiteral("shufrep.bmp"));
+    work = LoadSkinPicture(skin, QStringLiteral("shufrep.bmp"));
     const engine::Transport& transport = context_.transport;
     skins::CutPicture(
         work, transport.RepeatFlag ? SkinCatalogue::RepBtn.FlagOn : SkinCatalogue::RepBtn.FlagOff,
@@ -118,14 +118,14 @@ void TTavoForm::ApplySkin(const QString& folder) {
         work,
         transport.RandomPlayFlag ? SkinCatalogue::RandBtn.FlagOn : SkinCatalogue::RandBtn.FlagOff,
         RandBtn->canvas());
-    work = LoadSkinBitmap(skin, QStringLiteral("titlebar.bmp"));
+    work = LoadSkinPicture(skin, QStringLiteral("titlebar.bmp"));
     skins::CutPicture(work, SkinCatalogue::MinBtn.Normal, MinBtn->canvas());
     skins::CutPicture(work, SkinCatalogue::CseBtn.Normal, CseBtn->canvas());
     skins::CutPicture(work, SkinCatalogue::MaxBtn.Normal, MaxBtn->canvas());
     skins::CutPicture(work, SkinCatalogue::LeftTopButton.Normal, LeftTopButton->canvas());
     work = QImage();
     // The spectrum's background follows the skin as well.
-    Analyzer->Spectrum.LoadBackground(true, LoadSkinBitmap(skin, QStringLiteral("spectr.bmp")));
+    Analyzer->Spectrum.LoadBackground(true, LoadSkinPicture(skin, QStringLiteral("spectr.bmp")));
 
     ApplyAnalyzerSettings(skins::AnalyzerSettings::Read(skin.Path()));
 }
@@ -153,7 +153,7 @@ void TTavoForm::ApplyAnalyzerSettings(const skins::AnalyzerSettings& settings) {
 void TTavoForm::PaintToggle(controls::TTavoButton& button, bool on) {
     const skins::ToggleCut& cut =
         &button == RepBtn.get() ? SkinCatalogue::RepBtn : SkinCatalogue::RandBtn;
-    const QImage shufrep = LoadSkinBitmap(context_.skinDir, QStringLiteral("shufrep.bmp"));
+    const QImage shufrep = LoadSkinPicture(context_.skinDir, QStringLiteral("shufrep.bmp"));
     skins::CutPicture(shufrep, on ? cut.FlagOn : cut.FlagOff, button.canvas());
 }
 

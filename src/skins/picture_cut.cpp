@@ -2,25 +2,44 @@
 
 #include <QPainter>
 
+#include "platform/display_scale.h"
+
 namespace tavo::skins {
 
 namespace {
 
+QRect SkinRectOf(const QImage& bitmap) {
+    return QRect(QPoint(0, 0), platform::SkinSize(bitmap));
+}
+
+// `rect` of skin pixels as the bitmap's own pixels.
+QRectF DeviceRect(const QRect& rect, const QImage& bitmap) {
+    const qreal ratio = bitmap.devicePixelRatio();
+    return QRectF(rect.left() * ratio, rect.top() * ratio, rect.width() * ratio,
+                  rect.height() * ratio);
+}
+
 template <typename Picture>
 void CutInto(const QImage& bitmap, const SkinRect& source, Picture& picture) {
-    const QRect inside = source.ToQRect() & bitmap.rect();
+    const QRect inside = source.ToQRect() & SkinRectOf(bitmap);
     if (inside.isEmpty()) {
         return;
     }
     QPainter painter(&picture);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(inside.topLeft() - QPoint(source.Left, source.Top), bitmap, inside);
+    painter.drawImage(QRectF(inside.topLeft() - QPoint(source.Left, source.Top), inside.size()),
+                      bitmap, DeviceRect(inside, bitmap));
 }
 
 }  // namespace
 
 QImage BlankPicture(QSize size) {
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    return BlankPicture(size, platform::DisplayScale());
+}
+
+QImage BlankPicture(QSize size, int scale) {
+    QImage picture(size * scale, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(scale);
     picture.fill(Qt::transparent);
     return picture;
 }
@@ -38,7 +57,7 @@ void DrawPiece(QPainter& painter, const QImage& bitmap, const SkinRect& source,
     if (source.Width() <= 0 || source.Height() <= 0) {
         return;
     }
-    const QRect inside = source.ToQRect() & bitmap.rect();
+    const QRect inside = source.ToQRect() & SkinRectOf(bitmap);
     if (inside.isEmpty()) {
         return;
     }
@@ -49,7 +68,7 @@ void DrawPiece(QPainter& painter, const QImage& bitmap, const SkinRect& source,
     const QRectF target(destination.Left + (inside.left() - source.Left) * sx,
                         destination.Top + (inside.top() - source.Top) * sy, inside.width() * sx,
                         inside.height() * sy);
-    painter.drawImage(target, bitmap, inside);
+    painter.drawImage(target, bitmap, DeviceRect(inside, bitmap));
 }
 
 }  // namespace tavo::skins

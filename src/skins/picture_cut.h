@@ -4,6 +4,11 @@
 // replaces the pixels it covers; what lies outside the bitmap is not painted,
 // so those pixels of the picture keep what they held, and what falls outside
 // the picture is lost.
+//
+// Rectangles are in skin pixels. Bitmaps and pictures may hold several device
+// pixels per skin pixel (their device pixel ratio, see LoadSkinPicture): a cut
+// copies the device pixels of the source rectangle, so a high-resolution
+// bitmap stays sharp in a picture of the same scale.
 
 #include <QImage>
 #include <QPainter>
@@ -14,8 +19,10 @@
 
 namespace tavo::skins {
 
-// A fully transparent picture for a control of `size`, ready for cuts.
+// A fully transparent picture for a control of `size` skin pixels at the
+// display scale, ready for cuts.
 QImage BlankPicture(QSize size);
+QImage BlankPicture(QSize size, int scale);
 
 void CutPicture(const QImage& bitmap, const SkinRect& source, QImage& picture);
 void CutPicture(const QImage& bitmap, const SkinRect& source, QPixmap& picture);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "platform/display_scale.h"
 #include "platform/regular_file.h"
 
 namespace tavo::skins {
@@ -74,6 +75,10 @@ QImage EnlargeByWholePixels(const QImage& bitmap, int scale) {
 
 QImage LoadSkinPicture(const SkinDir& skinDir, const QString& fileName, int scale) {
     return LoadSkinPicture(skinDir.File(fileName), scale);
+}
+
+QImage LoadSkinPicture(const SkinDir& skinDir, const QString& fileName) {
+    return LoadSkinPicture(skinDir.File(fileName), platform::DisplayScale());
 }
 
 QImage LoadSkinPicture(const QString& path, int scale) {

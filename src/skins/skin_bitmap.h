@@ -27,6 +27,8 @@ QImage LoadSkinBitmap(const QString& path);
 // never smoothed. A damaged or wrongly sized high-resolution file is noted on
 // standard error and left aside. At scale 1 this is LoadSkinBitmap.
 QImage LoadSkinPicture(const SkinDir& skinDir, const QString& fileName, int scale);
+// The same at the display scale the windows draw at.
+QImage LoadSkinPicture(const SkinDir& skinDir, const QString& fileName);
 QImage LoadSkinPicture(const QString& path, int scale);
 
 // `bitmap` enlarged `scale` times by repeating each pixel, with the ratio set.

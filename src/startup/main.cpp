@@ -18,7 +18,7 @@
 #include "platform/instance_channel.h"
 #include "platform/runtime_folder.h"
 #include "skins/app_dir.h"
-#include "skins/display_scale.h"
+#include "platform/display_scale.h"
 #include "startup/first_paint_marker.h"
 #include "startup/guarded_application.h"
 #include "startup/mpris_service.h"
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     }
 
     PreferXWayland();
-    tavo::skins::PrepareDisplayScale(tavo::skins::ReadConfiguredScale(
+    tavo::platform::PrepareDisplayScale(tavo::platform::ReadConfiguredScale(
         tavo::skins::AppDir::OfRunningProgram().ConfigFileToRead()));
     tavo::startup::GuardedApplication app(argc, argv);
     tavo::startup::FirstPaintMarker::InstallIfAsked(&app);

@@ -6,7 +6,7 @@
 #include "platform/ini_file.h"
 #include "platform/window_place.h"
 #include "platform/window_snap.h"
-#include "skins/display_scale.h"
+#include "platform/display_scale.h"
 #include "skins/skin_dir.h"
 
 namespace tavo::startup {
@@ -57,7 +57,7 @@ void LoadConfig(const QString& fileName, const SettingsTargets& targets) {
     transport.RandomPlayFlag = ini.ReadBool("Main", "RandomPlay", transport.RandomPlayFlag);
     transport.RepeatFlag = ini.ReadBool("Main", "RePlay", transport.RepeatFlag);
     if (targets.configuredScale) {
-        *targets.configuredScale = skins::ReadConfiguredScale(fileName);
+        *targets.configuredScale = platform::ReadConfiguredScale(fileName);
     }
 }
 

@@ -2,27 +2,21 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/display_scale.h"
 
 namespace tavo::visualization {
 
 namespace {
 
-inline void Plot(QImage& image, int x, int y, QRgb color) {
-    if (x >= 0 && y >= 0 && x < image.width() && y < image.height())
-        reinterpret_cast<QRgb*>(image.scanLine(y))[x] = color;
+inline int ScaleOf(const QImage& image) {
+    return std::max(1, int(image.devicePixelRatio() + 0.5));
 }
 
-}  // namespace
-
-QImage MakeFrameBitmap(int width, int height) {
-    QImage image(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
-    image.fill(QColor(Qt::black));
-    return image;
-}
-
-void FillRect(QImage& image, int left, int top, int right, int bottom, QRgb color) {
+void FillDevice(QImage& image, int left, int top, int right, int bottom, QRgb color) {
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min(right, image.width());
@@ -33,14 +27,40 @@ void FillRect(QImage& image, int left, int top, int right, int bottom, QRgb colo
     }
 }
 
+inline void Plot(QImage& image, int x, int y, QRgb color) {
+    if (x >= 0 && y >= 0 && x < image.width() && y < image.height())
+        reinterpret_cast<QRgb*>(image.scanLine(y))[x] = color;
+}
+
+}  // namespace
+
+QImage MakeFrameBitmap(int width, int height) {
+    return platform::ScaledPicture(QSize(std::max(width, 0), std::max(height, 0)),
+                                   QImage::Format_RGB32, Qt::black);
+}
+
+void FillRect(QImage& image, int left, int top, int right, int bottom, QRgb color) {
+    const qint64 s = ScaleOf(image);
+    auto device = [s](int v) { return int(std::clamp<qint64>(v * s, INT_MIN, INT_MAX)); };
+    FillDevice(image, device(left), device(top), device(right), device(bottom), color);
+}
+
 void OutlinedRect(QImage& image, int left, int top, int right, int bottom, QRgb pen, QRgb brush) {
     if (right <= left || bottom <= top)
         return;
+    const int s = ScaleOf(image);
     FillRect(image, left, top, right, bottom, pen);
-    FillRect(image, left + 1, top + 1, right - 1, bottom - 1, brush);
+    FillDevice(image, left * s + 1, top * s + 1, right * s - 1, bottom * s - 1, brush);
 }
 
 void Line(QImage& image, int x0, int y0, int x1, int y1, QRgb color) {
+    // Through the centres of the skin pixels, on device pixels.
+    const int s = ScaleOf(image);
+    const int centre = s / 2;
+    x0 = x0 * s + centre;
+    y0 = y0 * s + centre;
+    x1 = x1 * s + centre;
+    y1 = y1 * s + centre;
     const int dx = std::abs(x1 - x0);
     const int dy = std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1;

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "platform/display_scale.h"
 #include "visualization/frame_pixels.h"
 
 namespace tavo::visualization {
@@ -26,8 +27,8 @@ int TSpectrum::BarValue(float value) const {
 }
 
 void TSpectrum::Draw(QImage& dc, std::span<const float> data, int x, int y) {
-    const int w = FrameBitmap.width();
-    const int h = FrameBitmap.height();
+    const int w = platform::SkinSize(FrameBitmap).width();
+    const int h = platform::SkinSize(FrameBitmap).height();
     const QRgb back = PixelOf(BackColor);
     const QRgb pen = PixelOf(PenColor);
     const QRgb peak = PixelOf(PeakColor);

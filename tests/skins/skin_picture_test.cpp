@@ -6,12 +6,15 @@
 #include <functional>
 #include <tuple>
 
-#include "skins/display_scale.h"
+#include "platform/display_scale.h"
 #include "skins/skin_bitmap.h"
 #include "skins/skin_files.h"
 
 namespace tavo::skins {
 namespace {
+
+using platform::ReadConfiguredScale;
+using platform::ScaleOfRatio;
 
 // A bitmap whose every pixel differs from its neighbours.
 QImage Pattern(QSize size) {

@@ -2,14 +2,14 @@
 
 #include <QPainter>
 
+#include "platform/display_scale.h"
 #include "skins/picture_cut.h"
 #include "skins/skin_catalogue.h"
 
 namespace tavo::playlist {
 
 QImage PaintPlaylistFrame(const QImage& plEditBitmap, QSize windowSize) {
-    QImage frame(windowSize, QImage::Format_RGB32);
-    frame.fill(Qt::black);
+    QImage frame = platform::ScaledPicture(windowSize, QImage::Format_RGB32, Qt::black);
     if (plEditBitmap.isNull())
         return frame;
     QPainter painter(&frame);

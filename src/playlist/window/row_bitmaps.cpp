@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "platform/display_scale.h"
 #include "skins/skin_bitmap.h"
 
 namespace tavo::playlist {
@@ -15,7 +16,8 @@ QImage Load(const skins::SkinDir& skinDir, const char* name) {
     if (!QFileInfo(path).isFile())
         return {};
     try {
-        return skins::LoadSkinBitmap(path).convertToFormat(QImage::Format_RGB32);
+        return skins::LoadSkinPicture(path, platform::DisplayScale())
+            .convertToFormat(QImage::Format_RGB32);
     } catch (const skins::SkinBitmapError&) {
         return {};
     }

@@ -46,7 +46,7 @@ TTavoPlayList::TTavoPlayList(Context context, QWidget* parent)
     setFont(WindowFont());
     setGeometry(DesignedLeft, DesignedTop, DesignedWidth, DesignedHeight);
 
-    PlEditBitmap = skins::LoadSkinBitmap(context_.skinDir, QStringLiteral("pledit.bmp"));
+    PlEditBitmap = skins::LoadSkinPicture(context_.skinDir, QStringLiteral("pledit.bmp"));
 
     FramePanel = std::make_unique<controls::TTavoPanel>(this);
     FramePanel->setObjectName(QStringLiteral("FramePanel"));

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "engine/transport.h"
+#include "platform/display_scale.h"
 #include "playlist/track_list.h"
 #include "skins/picture_cut.h"
 #include "skins/skin_catalogue.h"
@@ -98,7 +99,8 @@ void TrackRowDelegate::DrawTrackItem(QPainter& canvas, int index, const QRect& r
 
     const bool playing = index == transport_.CurrentTrack;
     const QImage& item = pictures.Item;
-    const bool itemCoversRow = item.width() >= 20 && item.height() >= row.height();
+    const QSize itemSize = platform::SkinSize(item);
+    const bool itemCoversRow = itemSize.width() >= 20 && itemSize.height() >= row.height();
     canvas.fillRect(row, Qt::black);
     if (!playing || !itemCoversRow) {
         canvas.drawImage(icon, pictures.Song);

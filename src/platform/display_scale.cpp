@@ -1,4 +1,4 @@
-#include "skins/display_scale.h"
+#include "platform/display_scale.h"
 
 #include <QGuiApplication>
 #include <algorithm>
@@ -6,7 +6,7 @@
 
 #include "platform/ini_file.h"
 
-namespace tavo::skins {
+namespace tavo::platform {
 
 int ReadConfiguredScale(const QString& configFile) {
     const int scale = platform::IniFile(configFile).ReadInteger("Main", "Scale", 0);
@@ -40,4 +40,16 @@ int DisplayScale() {
     return app ? ScaleOfRatio(app->devicePixelRatio()) : 1;
 }
 
-}  // namespace tavo::skins
+QImage ScaledPicture(QSize size, QImage::Format format, QColor fill) {
+    const int scale = DisplayScale();
+    QImage picture(size * scale, format);
+    picture.setDevicePixelRatio(scale);
+    picture.fill(fill);
+    return picture;
+}
+
+QSize SkinSize(const QImage& picture) {
+    return picture.deviceIndependentSize().toSize();
+}
+
+}  // namespace tavo::platform

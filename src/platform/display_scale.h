@@ -7,9 +7,12 @@
 // absent (or any other value) the scale follows Qt's: QT_SCALE_FACTOR and the
 // screen's device pixel ratio, each rounded to a whole number.
 
+#include <QColor>
+#include <QImage>
+#include <QSize>
 #include <QString>
 
-namespace tavo::skins {
+namespace tavo::platform {
 
 inline constexpr int kMaxDisplayScale = 3;
 
@@ -28,4 +31,10 @@ int ScaleOfRatio(double devicePixelRatio);
 // without an application).
 int DisplayScale();
 
-}  // namespace tavo::skins
+// A picture of `size` skin pixels at the display scale: its device pixel
+// ratio is the scale, so painting on it in skin pixels fills device pixels.
+QImage ScaledPicture(QSize size, QImage::Format format, QColor fill);
+// The size in skin pixels of a picture of any scale.
+QSize SkinSize(const QImage& picture);
+
+}  // namespace tavo::platform
