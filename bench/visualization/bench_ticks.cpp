@@ -5,6 +5,7 @@
 //                       percent of one core (the status tick every 20 ms,
 //                       the analyser tick every 20 ms in spectrum mode, the
 //                       seek bar and the repaints they ask for)
+//   ticks_core_percent_2x the same at display scale 2 (built as bench_ticks_2x)
 
 #include <time.h>
 
@@ -64,8 +65,14 @@ double WallSeconds() {
 
 }  // namespace
 
+#ifndef TAVO_BENCH_SCALE
+#define TAVO_BENCH_SCALE 1
+#endif
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (TAVO_BENCH_SCALE > 1)
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(TAVO_BENCH_SCALE));
     QApplication app(argc, argv);
     tavo::startup::RegisterWineFonts();
     QTemporaryDir dir;
@@ -100,6 +107,9 @@ int main(int argc, char** argv) {
     const double wall0 = WallSeconds();
     Run(8000);
     const double percent = (ThreadSeconds() - cpu0) / (WallSeconds() - wall0) * 100.0;
-    std::printf("ticks_core_percent: %.3f\n", percent);
+    if (TAVO_BENCH_SCALE > 1)
+        std::printf("ticks_core_percent_%dx: %.3f\n", TAVO_BENCH_SCALE, percent);
+    else
+        std::printf("ticks_core_percent: %.3f\n", percent);
     return 0;
 }
