@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "controls/tavo_box.h"
+#include "platform/display_scale.h"
 
 namespace tavo::about {
 
@@ -41,7 +42,7 @@ TAboutForm::TAboutForm(audio::AudioLibrary& library, StreamSource currentStream,
     if (!picture_.isNull())
         AboutSpectrum.LoadBackground(
             true, picture_.copy(SpectrumPlace)
-                      .scaled(AboutSpectrum.BackBitmap.size(), Qt::IgnoreAspectRatio,
+                      .scaled(platform::SkinSize(AboutSpectrum.BackBitmap), Qt::IgnoreAspectRatio,
                               Qt::FastTransformation));
 
     timer_.setTimerType(Qt::PreciseTimer);

@@ -8,11 +8,13 @@
 #include <QPainter>
 #include <QTest>
 
+#include "engine/stream_player.h"
 #include "equalizer/eq_form.h"
 #include "main_window_fixture.h"
 #include "platform/display_scale.h"
 #include "playlist/window/tavo_play_list.h"
 #include "skins/skin_bitmap.h"
+#include "visualization/frame_pixels.h"
 
 namespace tavo::mainwindow::testing {
 namespace {
@@ -173,6 +175,43 @@ TEST_F(WindowsAtScaleTest, StatusAndPlaylistTextIsDrawnAtDeviceResolution) {
     }
     Keep(row, QStringLiteral("hidpi_row_%1x").arg(s));
     EXPECT_TRUE(HasFinerThanBlocks(row, QRect(32 * s, 0, 200 * s, 30 * s), s));
+}
+
+// The analysers draw their shapes on device pixels over the native
+// spectr.bmp: the oscilloscope's flat line of silence and the level meter's
+// outline are one device pixel wide.
+TEST_F(WindowsAtScaleTest, AnalysersDrawOnDevicePixels) {
+    const int s = Scale();
+    TTavoForm& form = Make();
+    folder_.Make("song.mp3", "the fake opens any file");
+    engine::StreamPlayer& player = App().Player();
+    ASSERT_TRUE(player.PlayFile(folder_.AppDir() + "song.mp3", player.CurrentStream));
+    Audio().level = 0x40004000;
+    form.Analyzer->AnalyzerTick();
+    QCoreApplication::processEvents();
+    QImage shown = Shot(form);
+    const QPoint box = form.AnalyzerBox->pos() * s;
+    EXPECT_TRUE(
+        SamePixels(shown, QRect(box, QSize(80, 30) * s), Native("TavoClassic", "spectr.bmp"), {}))
+        << "silence: the native background alone";
+    const QRgb level = visualization::PixelOf(form.Analyzer->LevelsPenColor);
+    const QPoint meter = form.LevelsBox->pos() * s;
+    EXPECT_EQ(shown.pixel(meter + QPoint(30 * s, 0)), qRgb(0, 0, 0)) << "the meter's outline";
+    EXPECT_EQ(shown.pixel(meter + QPoint(30 * s, 1)), level) << "inside it, one device pixel down";
+
+    QTest::mouseClick(form.AnalyzerBox.get(), Qt::LeftButton, {}, QPoint(1, 1));
+    ASSERT_EQ(form.Analyzer->AnalyzerMode(), 2);
+    form.Analyzer->AnalyzerTick();
+    QCoreApplication::processEvents();
+    shown = Shot(form);
+    Keep(shown, QStringLiteral("hidpi_oscilloscope_%1x").arg(s));
+    const QRgb pen = visualization::PixelOf(form.Analyzer->OcilloScope.PenColor);
+    const int row = box.y() + 15 * s + s / 2;
+    for (int x = s / 2; x < 79 * s; ++x) {  // from the first skin pixel's centre
+        ASSERT_EQ(shown.pixel(box.x() + x, row), pen) << x;
+        ASSERT_NE(shown.pixel(box.x() + x, row - 1), pen) << x;
+        ASSERT_NE(shown.pixel(box.x() + x, row + 1), pen) << x;
+    }
 }
 
 }  // namespace
