@@ -102,8 +102,10 @@ int main() {
     // A private copy of the player, so that its config.ini is its own.
     const fs::path binary = work / "app" / "tavo";
     fs::copy_file(fs::path(TAVO_BUILD_DIR) / "tavo", binary, fs::copy_options::overwrite_existing);
-    fs::copy_file(fs::path(TAVO_BUILD_DIR) / "TavoShell.dpi", work / "app" / "TavoShell.dpi",
-                  fs::copy_options::overwrite_existing);
+    for (const char* file : {"TavoShell.dpi", "libtavo-audio.so"}) {
+        fs::copy_file(fs::path(TAVO_BUILD_DIR) / file, work / "app" / file,
+                      fs::copy_options::overwrite_existing);
+    }
     if (fs::exists(fs::path(TAVO_BUILD_DIR) / "Skins")) {
         fs::copy(fs::path(TAVO_BUILD_DIR) / "Skins", work / "app" / "Skins",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);

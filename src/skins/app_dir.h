@@ -35,8 +35,9 @@ class AppDir {
     // $XDG_DATA_HOME (empty when unset).
     static AppDir ForExecutableFolder(const QString& folder, const QString& home,
                                       const QString& configHome, const QString& dataHome);
-    // The same for the running executable and its environment; needs the
-    // application object.
+    // The same for the running executable and its environment. Needs no
+    // application object, so that main can find the player's modules before
+    // Qt starts.
     static AppDir OfRunningProgram();
 
     // The player's own data folder: the bundled skins and TavoShell.dpi.
@@ -57,6 +58,9 @@ class AppDir {
     // The folder config.ini lives in (made by the first save when missing).
     const QString& ConfigFolder() const { return configFolder_; }
     QString ShellArchive() const { return path_ + QStringLiteral("TavoShell.dpi"); }
+    // The module of the audio library (FFmpeg decoding, SDL output), loaded
+    // by this full path: beside the executable, or <prefix>/lib/tavo/.
+    QString AudioModule() const { return library_ + QStringLiteral("libtavo-audio.so"); }
 
   private:
     QStringList InOwnThenUser(const QString& own, const QString& name) const;

@@ -11,14 +11,14 @@
 #include <optional>
 #include <stdexcept>
 
-#include "audio/create_audio_library.h"
+#include "audio/deferred_audio_library.h"
 #include "engine/message_box_user_messages.h"
 #include "mainwindow/tavo_form.h"
+#include "platform/display_scale.h"
 #include "platform/hand_off_frame.h"
 #include "platform/instance_channel.h"
 #include "platform/runtime_folder.h"
 #include "skins/app_dir.h"
-#include "platform/display_scale.h"
 #include "startup/first_paint_marker.h"
 #include "startup/guarded_application.h"
 #include "startup/mpris_service.h"
@@ -74,9 +74,13 @@ int main(int argc, char** argv) {
                            "hand-off"));
     }
 
+    const tavo::skins::AppDir appDir = tavo::skins::AppDir::OfRunningProgram();
+    auto audio = tavo::audio::DeferredAudioLibrary::ForModule(
+        QFile::encodeName(appDir.AudioModule()).toStdString());
+
     PreferXWayland();
-    tavo::platform::PrepareDisplayScale(tavo::platform::ReadConfiguredScale(
-        tavo::skins::AppDir::OfRunningProgram().ConfigFileToRead()));
+    tavo::platform::PrepareDisplayScale(
+        tavo::platform::ReadConfiguredScale(appDir.ConfigFileToRead()));
     tavo::startup::GuardedApplication app(argc, argv);
     tavo::startup::FirstPaintMarker::InstallIfAsked(&app);
     QGuiApplication::setApplicationDisplayName(QString::fromUtf8(tavo::startup::kApplicationTitle));
@@ -87,7 +91,6 @@ int main(int argc, char** argv) {
     tavo::startup::RegisterWineFonts();
 
     // The splash window first: it shows while the windows are built.
-    const tavo::skins::AppDir appDir = tavo::skins::AppDir::OfRunningProgram();
     if (!tavo::startup::TSplashForm::ArchiveExists(appDir.ShellArchive())) {
         Warn(QStringLiteral("%1 is missing").arg(appDir.ShellArchive()));
         return 1;
@@ -98,11 +101,14 @@ int main(int argc, char** argv) {
         });
     splash->show();
     QCoreApplication::processEvents();
+    // The audio library loads while the windows are built; the dynamic
+    // loader's work for FFmpeg and SDL would hold up Qt's own loading of its
+    // plug-ins, and with it the splash, if it began any earlier.
+    audio->StartLoading();
 
     tavo::engine::MessageBoxUserMessages messages;
     const QString firstArgument = arguments.isEmpty() ? QString() : QFile::decodeName(arguments[0]);
-    tavo::startup::TavoApplication player(tavo::audio::CreateAudioLibrary(), messages, appDir,
-                                          firstArgument);
+    tavo::startup::TavoApplication player(std::move(audio), messages, appDir, firstArgument);
     // An error raised while the windows are built is the start-up's end: it is
     // reported like any unhandled error, and the process stops.
     try {

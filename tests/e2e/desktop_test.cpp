@@ -122,7 +122,7 @@ class InstalledPlayerTest : public ::testing::Test {
 
 TEST_F(InstalledPlayerTest, InstallsTheBinaryDataIconsAndAValidDesktopEntry) {
     for (const char* file :
-         {"bin/tavo", "share/tavo/Skins/TavoClassic/main.bmp",
+         {"bin/tavo", "lib/tavo/libtavo-audio.so", "share/tavo/Skins/TavoClassic/main.bmp",
           "share/tavo/Skins/TavoAmber/skin.ini", "share/tavo/config.ini",
           "share/applications/tavo.desktop", "share/icons/hicolor/scalable/apps/tavo.svg"}) {
         EXPECT_TRUE(QFileInfo::exists(Prefix() + '/' + file)) << file;

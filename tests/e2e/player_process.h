@@ -44,6 +44,7 @@ class PlayerFolder {
         QDir().mkpath(AppDir());
         QFile::copy(build + "/tavo", AppDir() + "tavo");
         QFile::copy(build + "/TavoShell.dpi", AppDir() + "TavoShell.dpi");
+        QFile::copy(build + "/libtavo-audio.so", AppDir() + "libtavo-audio.so");
         CopyTree(build + "/Skins", AppDir() + "Skins");
         QFile::copy(build + "/config.ini", Config());
         QDir().mkpath(Runtime());
