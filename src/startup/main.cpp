@@ -88,7 +88,6 @@ int main(int argc, char** argv) {
         Warn(channel->Error());
         channel.reset();
     }
-    tavo::startup::RegisterWineFonts();
 
     // The splash window first: it shows while the windows are built.
     if (!tavo::startup::TSplashForm::ArchiveExists(appDir.ShellArchive())) {
@@ -105,6 +104,8 @@ int main(int argc, char** argv) {
     // loader's work for FFmpeg and SDL would hold up Qt's own loading of its
     // plug-ins, and with it the splash, if it began any earlier.
     audio->StartLoading();
+    // The fonts of the windows' texts; the splash has none.
+    tavo::startup::RegisterWineFonts();
 
     tavo::engine::MessageBoxUserMessages messages;
     const QString firstArgument = arguments.isEmpty() ? QString() : QFile::decodeName(arguments[0]);
