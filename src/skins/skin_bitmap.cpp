@@ -12,12 +12,20 @@ namespace tavo::skins {
 
 namespace {
 
-QImage ReadBitmap(const QString& path) {
+// `expected` (when valid) is the only size read: a file whose header says
+// otherwise is left undecoded, so a huge one costs no memory.
+QImage ReadBitmap(const QString& path, QSize expected = {}, QSize* headerSize = nullptr) {
     // A FIFO or a device in the bitmap's place reads as no bitmap.
     QFile file(path);
     QImage image;
     if (platform::OpenRegularFile(file)) {
         QImageReader reader(&file, "bmp");
+        if (headerSize) {
+            *headerSize = reader.size();
+        }
+        if (expected.isValid() && reader.size() != expected) {
+            return {};
+        }
         image = reader.read();
     }
     return image;
@@ -88,17 +96,19 @@ QImage LoadSkinPicture(const QString& path, int scale) {
     }
     const QString finer = ScaledFileName(path, scale);
     if (QFileInfo::exists(finer)) {
-        QImage picture = ReadBitmap(finer);
-        if (picture.isNull()) {
-            Note(QStringLiteral("\"%1\" is not a valid bitmap; the 1x picture is enlarged")
-                     .arg(finer));
-        } else if (picture.size() != bitmap.size() * scale) {
+        const QSize wanted = bitmap.size() * scale;
+        QSize header;
+        QImage picture = ReadBitmap(finer, wanted, &header);
+        if (header.isValid() && header != wanted) {
             Note(QStringLiteral("\"%1\" is %2 x %3, not %4 x %5; the 1x picture is enlarged")
                      .arg(finer)
-                     .arg(picture.width())
-                     .arg(picture.height())
-                     .arg(bitmap.width() * scale)
-                     .arg(bitmap.height() * scale));
+                     .arg(header.width())
+                     .arg(header.height())
+                     .arg(wanted.width())
+                     .arg(wanted.height()));
+        } else if (picture.isNull() || picture.size() != wanted) {
+            Note(QStringLiteral("\"%1\" is not a valid bitmap; the 1x picture is enlarged")
+                     .arg(finer));
         } else {
             picture = picture.convertToFormat(QImage::Format_RGB32);
             picture.setDevicePixelRatio(scale);

@@ -86,6 +86,23 @@ TEST_F(WindowsAtScaleTest, NativePicturesAppearUnchangedAtTheirPlaces) {
     }
 }
 
+// A skin switch brings the new skin's native pictures.
+TEST_F(WindowsAtScaleTest, SkinSwitchBringsTheNewSkinsNativePictures) {
+    const int s = Scale();
+    TTavoForm& form = Make("TavoClassic");
+    form.ApplySkin(SkinFolder("TavoAmber"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(SamePixels(Shot(form), QRect(QPoint(39, 88) * s, QSize(23, 18) * s),
+                           Native("TavoAmber", "cbuttons.bmp"), QPoint(23, 0) * s))
+        << "PlayBtn";
+    EXPECT_TRUE(SamePixels(Shot(*App().EqForm()), QRect(0, 0, 275 * s, 10 * s),
+                           Native("TavoAmber", "eqmain.bmp"), {}))
+        << "equalizer background";
+    EXPECT_TRUE(SamePixels(Shot(*App().PlayList()), QRect(0, 0, 25 * s, 20 * s),
+                           Native("TavoAmber", "pledit.bmp"), {}))
+        << "playlist's top left corner";
+}
+
 // The same windows from a skin without high-resolution pictures: every skin
 // pixel is one whole block of the 1x bitmap's colour.
 TEST_F(WindowsAtScaleTest, OneXSkinShowsEverySkinPixelAsAWholeBlock) {

@@ -74,14 +74,30 @@ TEST_P(SkinPictureTest, WrongOrDamagedHighResolutionPictureFallsBackWithANote) {
     const QString finer = Path(QStringLiteral("cbuttons@%1x.bmp").arg(scale));
     struct Case {
         const char* what;
+        const char* says;
         std::function<void()> write;
     };
     const Case cases[] = {
-        {"one pixel too wide",
+        {"one pixel too wide", "the 1x picture is enlarged",
          [&] { Pattern(bitmap_.size() * scale + QSize(1, 0)).save(finer, "BMP"); }},
-        {"the other scale's size",
+        {"the other scale's size", "the 1x picture is enlarged",
          [&] { Pattern(bitmap_.size() * (5 - scale)).save(finer, "BMP"); }},
-        {"text instead of a bitmap",
+        {"a header claiming 4000 x 4000 pixels, left undecoded", "is 4000 x 4000",
+         [&] {
+             QByteArray bmp("BM");
+             auto put = [&bmp](quint32 v, int bytes) {
+                 for (int i = 0; i < bytes; ++i)
+                     bmp.append(char(v >> (8 * i) & 0xFF));
+             };
+             put(54 + 64, 4), put(0, 4), put(54, 4);                         // file header
+             put(40, 4), put(4000, 4), put(4000, 4), put(1, 2), put(24, 2);  // info header
+             put(0, 4), put(0, 4), put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
+             bmp.append(64, '\0');
+             QFile file(finer);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             file.write(bmp);
+         }},
+        {"text instead of a bitmap", "not a valid bitmap",
          [&] {
              QFile file(finer);
              ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -96,6 +112,7 @@ TEST_P(SkinPictureTest, WrongOrDamagedHighResolutionPictureFallsBackWithANote) {
         const QImage picture = LoadSkinPicture(Path(QStringLiteral("cbuttons.bmp")), scale);
         const std::string note = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(note.find(finer.toStdString()), std::string::npos) << note;
+        EXPECT_NE(note.find(c.says), std::string::npos) << note;
         ExpectWholePixelBlocks(picture, bitmap_, scale);
     }
 }
