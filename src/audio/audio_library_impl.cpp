@@ -410,6 +410,7 @@ void FfmpegAudioLibrary::WatchEnds() {
         void* user;
     };
     std::vector<Due> due;
+    std::vector<std::shared_ptr<dsp::PeakingEqualizer>> left;  // removed effects, fallen silent
     std::unique_lock lock(watchMutex_);
     uint64_t seen = endsMixed_;
     while (watching_) {
@@ -418,6 +419,7 @@ void FfmpegAudioLibrary::WatchEnds() {
         int64_t next = INT64_MAX;  // the soonest end mixed but not yet heard
         due.clear();
         streams_.ForEach([&](DWORD handle, Stream& stream) {
+            stream.TakeLeftEffects(left);
             Due d{nullptr, 0, handle, nullptr};
             if (stream.TakeEnd(heard, d.proc, d.user, d.sync)) {
                 if (d.proc)
@@ -428,6 +430,7 @@ void FfmpegAudioLibrary::WatchEnds() {
             if (end >= 0)
                 next = std::min(next, end);
         });
+        left.clear();  // outside the table's lock
         for (const Due& d : due)
             d.proc(d.sync, d.stream, 0, d.user);
         ReapFreed();

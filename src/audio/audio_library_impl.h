@@ -5,8 +5,9 @@
 // THREADS. See audio_library.h. Besides the mixer thread and the output's own
 // thread, an end watcher thread marks streams whose end has been heard and
 // runs their end callbacks, outside every lock, and lets go of freed streams
-// once their last sound is mixed. It sleeps until the mixer reports a
-// stream's last frame mixed, then until that frame is due to sound.
+// and removed effects once their last sound is mixed. It sleeps until the
+// mixer reports a stream's last frame mixed (or a removed effect's last
+// sound), then until that frame is due to sound.
 
 #include <atomic>
 #include <condition_variable>

@@ -16,8 +16,8 @@
 // and for a stream's lock at most kLockPatience before it skips that stream
 // for one block (see Stream). SetMasterVolume, MasterVolume and CpuPercent
 // may be called from any thread. The end listener runs on the mixer thread,
-// after the block holding a stream's last frame (or a freed stream's last
-// sound) is in the ring; it must return at once.
+// after the block holding a stream's last frame (or the last sound of a freed
+// stream or of a removed effect) is in the ring; it must return at once.
 
 #include <atomic>
 #include <chrono>

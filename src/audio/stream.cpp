@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "audio/dsp/sample_convert.h"
 
@@ -67,6 +68,7 @@ Stream::Stream(std::unique_ptr<DecoderFfmpeg> decoder, DWORD flags, std::string 
         resampler_ = MakeResampler(channels_, rate_, outputRate_);
     const int sourceFrames = int(int64_t(kMaxBlockFrames) * rate_ / outputRate_) + 64;
     source_.resize(size_t(sourceFrames) * channels_);
+    dry_.resize(source_.size());
     resampled_.resize(size_t(kMaxBlockFrames) * channels_);
     stereo_.resize(size_t(kMaxBlockFrames) * 2);
     tail_.resize(std::max(volume_.RampFrames(), edge_.Frames()) * 2);
@@ -105,21 +107,31 @@ CHANNELINFO Stream::Info() const {
     return info;
 }
 
-void Stream::Enter(const Lock&, State next) {
+void Stream::Enter(const Lock& lock, State next) {
     switch (next) {
         case State::Stopped:
         case State::Starting:
             timeline_.Reset(anchor_);
+            EndLeavingLocked(lock);
             break;
         case State::Ended:
             anchor_ = decoder_ ? decoder_->LengthFrames() : 0;
             timeline_.Reset(anchor_);
+            EndLeavingLocked(lock);
             break;
         case State::Playing:
         case State::EndMixed:
             break;
     }
     state_ = next;
+}
+
+void Stream::EndLeavingLocked(const Lock&) {
+    // Silent from here, or rising from silence: nothing to give way from.
+    for (Effect& e : effects_) {
+        if (e.leaving && !e.left)
+            e.left = effectLeft_ = true;
+    }
 }
 
 bool Stream::Sounding(const Lock&) const {
@@ -337,27 +349,65 @@ void Stream::AddEffect(std::shared_ptr<dsp::PeakingEqualizer> effect, int priori
     Lock lock(mutex_);
     auto at = std::find_if(effects_.begin(), effects_.end(),
                            [&](const Effect& e) { return e.priority < priority; });
-    effects_.insert(at, Effect{std::move(effect), priority});
+    effects_.insert(at, Effect{std::move(effect), priority, false, false, dsp::EdgeRamp(rate_)});
 }
 
 bool Stream::RemoveEffect(const dsp::PeakingEqualizer* effect) {
     std::shared_ptr<dsp::PeakingEqualizer> removed;  // freed after the lock
     Lock lock(mutex_);
     auto at = std::find_if(effects_.begin(), effects_.end(),
-                           [&](const Effect& e) { return e.eq.get() == effect; });
+                           [&](const Effect& e) { return e.eq.get() == effect && !e.leaving; });
     if (at == effects_.end())
         return false;
+    if (decoder_ && state_ == State::Playing) {
+        // Heard: dropping it at once would cut from its sound to its input
+        // mid-waveform.
+        at->leaving = true;
+        at->leave.Fall();
+        return true;
+    }
     removed = std::move(at->eq);
     effects_.erase(at);
     return true;
 }
 
+void Stream::TakeLeftEffects(std::vector<std::shared_ptr<dsp::PeakingEqualizer>>& into) {
+    Lock lock(mutex_);
+    for (Effect& e : effects_) {
+        if (e.left)
+            into.push_back(std::move(e.eq));
+    }
+    effects_.erase(
+        std::remove_if(effects_.begin(), effects_.end(), [](const Effect& e) { return e.left; }),
+        effects_.end());
+}
+
 int Stream::ReadSource(float* out, int frames) {
     const int n = decoder_->Read(out, frames);
-    for (Effect& e : effects_)
-        e.eq->Process(out, size_t(n));
+    for (Effect& e : effects_) {
+        if (e.leaving)
+            RunLeaving(e, out, n);
+        else
+            e.eq->Process(out, size_t(n));
+    }
     history_.Append(out, n);
     return n;
+}
+
+void Stream::RunLeaving(Effect& effect, float* samples, int frames) {
+    if (effect.left || frames <= 0)
+        return;
+    // samples = dry + (wet - dry) * fall
+    const size_t count = size_t(frames) * size_t(channels_);
+    std::copy_n(samples, count, dry_.data());
+    effect.eq->Process(samples, size_t(frames));
+    for (size_t i = 0; i < count; ++i)
+        samples[i] -= dry_[i];
+    effect.leave.Process(samples, size_t(frames), channels_);
+    for (size_t i = 0; i < count; ++i)
+        samples[i] += dry_[i];
+    if (!effect.leave.Ramping())
+        effect.left = effectLeft_ = true;
 }
 
 int Stream::Resample(int frames) {
@@ -452,6 +502,7 @@ bool Stream::MixInto(float* out, int frames, int64_t outputStart, bool& sounded)
         edge_.Rise();
         Enter(lock, State::Playing);
     }
+    news = std::exchange(effectLeft_, false) || news;
     if (state_ != State::Playing || !decoder_ || offset == frames)
         return news;
     const int64_t streamStart = decoder_->Position();
@@ -462,6 +513,7 @@ bool Stream::MixInto(float* out, int frames, int64_t outputStart, bool& sounded)
     if (produced > 0)
         sounded = true;
     timeline_.Add(outputStart + offset, produced, streamStart, decoder_->Position());
+    news = std::exchange(effectLeft_, false) || news;
     if (decoder_->AtEnd() && (!resampler_ || resamplerDrained_ || produced < wanted)) {
         endOutput_ = outputStart + offset + produced;
         Enter(lock, State::EndMixed);

@@ -17,6 +17,12 @@
 // it again goes on exactly where its sound ended. A stop of a stream whose
 // volume is gliding to silence (the end of a fade) lets that glide finish in
 // the tail instead.
+//
+// EFFECTS. An effect removed while the stream is heard is not dropped at
+// once: over the edge ramp's fall its sound gives way to its own input, in
+// the mixer, and only then is it left out. The library lets it go afterwards
+// (TakeLeftEffects), outside the mixer. A stream that is not heard drops it
+// at once.
 
 #include <memory>
 #include <mutex>
@@ -78,12 +84,17 @@ class Stream {
     DWORD Data(int64_t heard, void* buffer, DWORD length);
 
     void AddEffect(std::shared_ptr<dsp::PeakingEqualizer> effect, int priority);
+    // False when the effect is not the stream's (or removed already).
     bool RemoveEffect(const dsp::PeakingEqualizer* effect);
+    // Moves the removed effects that have given way to their input into
+    // `into`, for the caller to let go outside the stream's lock.
+    void TakeLeftEffects(std::vector<std::shared_ptr<dsp::PeakingEqualizer>>& into);
 
     // Mixer thread: adds `frames` stereo frames of this stream, at its volume,
     // to out; `sounded` is set when the stream added any. True when the
-    // block holds the stream's last frame, or the last of a freed stream's
-    // fall (the library's end watcher then has work).
+    // block holds the stream's last frame, the last of a freed stream's fall,
+    // or the end of a removed effect's sound (the library's end watcher then
+    // has work).
     bool MixInto(float* out, int frames, int64_t outputStart, bool& sounded);
     // The output frame just after the stream's last mixed frame, while that
     // end is mixed but not yet taken (TakeEnd); -1 otherwise.
@@ -101,6 +112,10 @@ class Stream {
     struct Effect {
         std::shared_ptr<dsp::PeakingEqualizer> eq;
         int priority;
+        // Removed while heard: its sound falls over `leave` to its input.
+        bool leaving = false;
+        bool left = false;  // fallen; no longer run, not yet let go
+        dsp::EdgeRamp leave;
     };
     struct EndSync {
         SYNCPROC proc = nullptr;
@@ -111,6 +126,8 @@ class Stream {
     using Lock = std::unique_lock<std::mutex>;
 
     void Enter(const Lock&, State next);
+    // Leaving effects are left at once.
+    void EndLeavingLocked(const Lock&);
     bool Sounding(const Lock&) const;  // Starting, Playing, or its end not yet heard
     bool EndHeardLocked(const Lock&, int64_t heard) const;
     int64_t PositionLocked(const Lock&, int64_t heard) const;
@@ -121,6 +138,9 @@ class Stream {
     // effects, volume and edge ramp; *stereo points at them.
     int Render(int frames, float** stereo);
     int ReadSource(float* out, int frames);
+    // Runs a leaving effect over `frames` frames: its output crossfades into
+    // its input along the fall of its ramp.
+    void RunLeaving(Effect& effect, float* samples, int frames);
     int Resample(int frames);
 
     const std::unique_ptr<DecoderFfmpeg> decoder_;
@@ -144,12 +164,14 @@ class Stream {
     bool resetEffects_ = false;
     bool resamplerDrained_ = false;
     std::vector<Effect> effects_;
+    bool effectLeft_ = false;  // an effect has left since the mixer last said so
     HeardTimeline timeline_;
     SampleHistory history_;
     dsp::VolumeRamp volume_;
     dsp::EdgeRamp edge_;
     ResamplerPtr resampler_;        // only when the file's rate differs from the mixer's
     std::vector<float> source_;     // decoded frames of one block
+    std::vector<float> dry_;        // the same before a leaving effect
     std::vector<float> resampled_;  // the same at the mixer's rate
     std::vector<float> stereo_;     // the block as stereo frames
     std::vector<float> tail_;       // a stop's fall, stereo, for the mixer to add

@@ -220,5 +220,37 @@ TYPED_TEST(ContractTest, EqualizerBandsReadBackAndDieWithTheirStream) {
     EXPECT_FALSE(lib.FXGetParameters(fx, &back));
 }
 
+// A removed effect's handle is dead at once, also while its stream is heard
+// (where its sound still gives way to the dry signal for a moment).
+TYPED_TEST(ContractTest, ARemovedEffectsHandleIsDeadAtOnce) {
+    AudioLibrary& lib = this->lib();
+    for (const bool playing : {false, true}) {
+        SCOPED_TRACE(playing);
+        const HSTREAM s = this->Open();
+        const HFX fx = lib.ChannelSetFX(s, FX_BFX_PEAKEQ, 0);
+        ASSERT_NE(fx, 0u);
+        BFX_PEAKEQ band;
+        band.lBand = 4;
+        band.fCenter = 1000;
+        band.fGain = 15;
+        ASSERT_TRUE(lib.FXSetParameters(fx, &band));
+        if (playing) {
+            ASSERT_TRUE(lib.ChannelPlay(s, false));
+            this->library.RunOn();
+        }
+        EXPECT_TRUE(lib.ChannelRemoveFX(s, fx));
+        EXPECT_FALSE(lib.FXSetParameters(fx, &band));
+        EXPECT_FALSE(lib.FXGetParameters(fx, &band));
+        EXPECT_FALSE(lib.ChannelRemoveFX(s, fx));
+        // The stream takes a new one at once.
+        const HFX next = lib.ChannelSetFX(s, FX_BFX_PEAKEQ, 0);
+        EXPECT_NE(next, 0u);
+        EXPECT_NE(next, fx);
+        EXPECT_TRUE(lib.FXSetParameters(next, &band));
+        EXPECT_TRUE(lib.ChannelRemoveFX(s, next));
+        EXPECT_TRUE(lib.StreamFree(s));
+    }
+}
+
 }  // namespace
 }  // namespace tavo::testing
