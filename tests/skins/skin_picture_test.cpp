@@ -191,6 +191,39 @@ TEST(DisplayScale, ConfiguredScaleIsOneTwoOrThreeElseAutomatic) {
     }
 }
 
+// Before the application exists: a chosen scale replaces Qt's factors; the
+// automatic one rounds QT_SCALE_FACTOR to a whole scale.
+TEST(DisplayScale, PreparedEnvironmentGivesQtAWholeScale) {
+    const QByteArray keptFactor = qgetenv("QT_SCALE_FACTOR");
+    const QByteArray keptScaling = qgetenv("QT_ENABLE_HIGHDPI_SCALING");
+    const struct {
+        int configured;
+        const char* factor;  // nullptr: not set
+        const char* expectedFactor;
+        bool platformScaling;
+    } cases[] = {
+        {2, nullptr, "2", false}, {3, "1.5", "3", false}, {0, "1.5", "2", true},
+        {0, "2.4", "2", true},    {0, "7", "3", true},    {0, nullptr, nullptr, true},
+    };
+    for (const auto& c : cases) {
+        qunsetenv("QT_ENABLE_HIGHDPI_SCALING");
+        if (c.factor)
+            qputenv("QT_SCALE_FACTOR", c.factor);
+        else
+            qunsetenv("QT_SCALE_FACTOR");
+        platform::PrepareDisplayScale(c.configured);
+        EXPECT_EQ(qgetenv("QT_SCALE_FACTOR"), QByteArray(c.expectedFactor))
+            << c.configured << " " << (c.factor ? c.factor : "unset");
+        EXPECT_EQ(qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"), !c.platformScaling);
+    }
+    qputenv("QT_SCALE_FACTOR", keptFactor);
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", keptScaling);
+    if (keptFactor.isNull())
+        qunsetenv("QT_SCALE_FACTOR");
+    if (keptScaling.isNull())
+        qunsetenv("QT_ENABLE_HIGHDPI_SCALING");
+}
+
 TEST(DisplayScale, RatiosRoundToAWholeScaleUpToThree) {
     const struct {
         double ratio;
