@@ -6,5 +6,7 @@ if(NOT CONFIG_FILE OR NOT SKIN)
   message(FATAL_ERROR "write_default_config.cmake needs CONFIG_FILE and SKIN")
 endif()
 if(NOT EXISTS "${CONFIG_FILE}")
-  file(WRITE "${CONFIG_FILE}" "[Main]\nSkin=Skins/${SKIN}/\n")
+  # The equalizer's own place would overlap the main window's; the fresh
+  # player starts with it docked at the main window's left instead.
+  file(WRITE "${CONFIG_FILE}" "[Main]\nSkin=Skins/${SKIN}/\n[Eq]\nPosX=459\nPosY=119\n")
 endif()

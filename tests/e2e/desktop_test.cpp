@@ -195,7 +195,7 @@ TEST_F(InstalledPlayerTest, PlaysIsDrivenOverMprisAndKeepsItsSettingsInTheUserFo
     EXPECT_FALSE(QFile::exists(Prefix() + "/bin/config.ini"));
     QFile defaults(Prefix() + "/share/tavo/config.ini");
     ASSERT_TRUE(defaults.open(QIODevice::ReadOnly));
-    EXPECT_EQ(defaults.readAll(), "[Main]\nSkin=Skins/TavoClassic/\n");
+    EXPECT_EQ(defaults.readAll(), "[Main]\nSkin=Skins/TavoClassic/\n[Eq]\nPosX=459\nPosY=119\n");
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ TEST_F(DefaultConfigTest, FreshFolderStartsWithTheBundledSkin) {
     AppFolder folder;
     QDir(folder.AppDir()).mkpath("Skins/TavoClassic");
     ASSERT_TRUE(WriteDefault(folder));
-    EXPECT_EQ(folder.Read("config.ini"), "[Main]\nSkin=Skins/TavoClassic/\n");
+    EXPECT_EQ(folder.Read("config.ini"),
+              "[Main]\nSkin=Skins/TavoClassic/\n[Eq]\nPosX=459\nPosY=119\n");
     EXPECT_EQ(ChooseSkinFolder(folder.AppDir(), folder.Config()),
               folder.AppDir() + "Skins/TavoClassic/");
 }
