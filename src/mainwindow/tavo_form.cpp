@@ -57,6 +57,7 @@ TTavoForm::TTavoForm(Context context, QWidget* parent)
     Timer1.setInterval(StatusIntervalMs);
     connect(&Timer1, &QTimer::timeout, this, &TTavoForm::Timer1Timer);
     Timer1.start();
+    Analyzer->KeepStepWith(Timer1);
     // The window opens with the status already drawn.
     Timer1Timer();
 }

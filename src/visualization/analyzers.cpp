@@ -27,9 +27,24 @@ void Analyzers::SetSurfaces(controls::TTavoBox& analyzerBox, controls::TTavoBox&
     connect(&levelsBox, &controls::TTavoBox::onClick, this, &Analyzers::NextMode);
 }
 
+void Analyzers::KeepStepWith(QTimer& clock) {
+    stepClock_ = &clock;
+    if (mode_ == 1)
+        RestartInStep();
+}
+
+void Analyzers::RestartInStep() {
+    if (stepClock_ && stepClock_->isActive() && stepClock_->interval() == timer_.interval()) {
+        stepClock_->start();
+        timer_.start();
+    }
+}
+
 void Analyzers::NextMode() {
     mode_ = mode_ % 3 + 1;
     timer_.setInterval(mode_ == 1 ? kSpectrumIntervalMs : kScopeIntervalMs);
+    if (mode_ == 1)
+        RestartInStep();
 }
 
 void Analyzers::AnalyzerTick() {

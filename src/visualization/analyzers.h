@@ -59,6 +59,10 @@ class Analyzers : public QObject {
     // surface switches the mode. Until they are set the ticks draw nothing.
     void SetSurfaces(controls::TTavoBox& analyzerBox, controls::TTavoBox& levelsBox,
                      controls::TPosBar& posBar);
+    // Another clock of the spectrum's rate to tick in step with: restarted
+    // together with AnalyzerTimer now and whenever the spectrum comes back, so
+    // that both ticks fall in one wake-up and their repaints in one paint.
+    void KeepStepWith(QTimer& clock);
     // Called for every tick that draws (empty: no add-ons).
     void SetRenderHook(RenderHook hook) { renderHook_ = std::move(hook); }
 
@@ -69,12 +73,15 @@ class Analyzers : public QObject {
     void AnalyzerTick();
 
   private:
+    void RestartInStep();
+
     audio::AudioLibrary& library_;
     StreamSource currentStream_;
     controls::TTavoTimer timer_;
     controls::TTavoBox* analyzerBox_ = nullptr;
     controls::TTavoBox* levelsBox_ = nullptr;
     controls::TPosBar* posBar_ = nullptr;
+    QTimer* stepClock_ = nullptr;
     RenderHook renderHook_;
     int mode_ = 1;
 };

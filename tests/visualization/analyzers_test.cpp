@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <cstdlib>
 #include <cstring>
 
 #include "analyser_pixels.h"
@@ -109,6 +110,40 @@ TEST_F(AnalyzerTick, PausedOrStoppedKeepsEveryPicture) {
         EXPECT_EQ(levelsBox.canvas(), meter);
         EXPECT_EQ(posBar.Position(), 5'000'000'000LL);
     }
+}
+
+// The status clock's ticks must share the spectrum's wake-ups: both clocks
+// are restarted together, at once and when the spectrum comes back, while a
+// clock of another rate is left alone.
+TEST_F(AnalyzerTick, AStepClockOfTheSpectrumRateRestartsWithIt) {
+    const auto inStep = [this](const QTimer& clock) {
+        return clock.isActive() &&
+               std::abs(clock.remainingTime() - analyzers.AnalyzerTimer().remainingTime()) <= 1;
+    };
+    QTimer status;
+    status.setTimerType(Qt::PreciseTimer);
+    status.setInterval(20);
+    status.start();
+    QTest::qWait(7);
+    analyzers.KeepStepWith(status);
+    EXPECT_TRUE(inStep(status));
+
+    for (int click = 0; click < 2; ++click)
+        analyzers.NextMode();
+    status.start();  // out of step while a scope runs
+    QTest::qWait(7);
+    analyzers.NextMode();  // back to the spectrum
+    EXPECT_EQ(analyzers.AnalyzerMode(), 1);
+    EXPECT_TRUE(inStep(status));
+
+    QTimer other;
+    other.setInterval(250);
+    other.start();
+    QTest::qWait(7);
+    const int before = other.remainingTime();
+    analyzers.KeepStepWith(other);
+    EXPECT_LE(other.remainingTime(), before);
+    EXPECT_EQ(other.interval(), 250);
 }
 
 TEST_F(AnalyzerTick, ClicksOnEitherSurfaceCycleTheModesAndTheirIntervals) {
