@@ -44,6 +44,16 @@ void PreferXWayland() {
     }
 }
 
+// The windows repaint small areas dozens of times a second. Through shared
+// memory every such paint first waits for a round trip to the X server, until
+// it has read the previous picture of that area; the few kilobytes a tick
+// changes go cheaper through the socket. A user's own choice stands.
+void PreferSocketImageTransfer() {
+    if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM")) {
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,6 +89,7 @@ int main(int argc, char** argv) {
         QFile::encodeName(appDir.AudioModule()).toStdString());
 
     PreferXWayland();
+    PreferSocketImageTransfer();
     tavo::platform::PrepareDisplayScale(
         tavo::platform::ReadConfiguredScale(appDir.ConfigFileToRead()));
     tavo::startup::GuardedApplication app(argc, argv);
