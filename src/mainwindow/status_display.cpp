@@ -124,9 +124,39 @@ void StatusDisplay::RenderLine(const QString& line) {
     painter.setFont(panels_.title.canvasFont());
     painter.setPen(panels_.title.canvasFontColor());
     DrawTextAt(painter, kStripMargin, 0, line);
+    painter.end();
+
+    titleTape_ = QImage(QSize(measuredWidth_ + lineStrip_.width(), lineStrip_.height()),
+                        QImage::Format_RGB32);
+    QPainter tape(&titleTape_);
+    tape.fillRect(titleTape_.rect(), Qt::black);
+    tape.drawImage(0, 0, lineStrip_);
+    tape.drawImage(measuredWidth_, 0, lineStrip_);
+}
+
+bool StatusDisplay::CopyTitleFromTape(int titleX) {
+    QImage& canvas = panels_.title.canvas();
+    if (canvas.format() != QImage::Format_RGB32 || canvas.height() != titleTape_.height())
+        return false;
+    // Panel column x shows tape column x - titleX + kStripMargin.
+    const int from = std::clamp(titleX - kStripMargin, 0, canvas.width());
+    const int to = std::clamp(titleX - kStripMargin + titleTape_.width(), from, canvas.width());
+    const int tapeFrom = from - (titleX - kStripMargin);
+    for (int y = 0; y < canvas.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(canvas.scanLine(y));
+        const auto* tape = reinterpret_cast<const QRgb*>(titleTape_.constScanLine(y));
+        std::fill(row, row + from, QRgb(0xFF000000));
+        std::copy(tape + tapeFrom, tape + tapeFrom + (to - from), row + from);
+        std::fill(row + to, row + canvas.width(), QRgb(0xFF000000));
+    }
+    return true;
 }
 
 void StatusDisplay::DrawTitle(const Shown& next) {
+    // The usual tick: the line moved one pixel, both copies in their order.
+    if (next.scrolling && next.secondX == next.titleX + measuredWidth_ &&
+        CopyTitleFromTape(next.titleX))
+        return;
     controls::CanvasPainter painter(panels_.title);
     painter.fillRect(panels_.title.canvas().rect(), Qt::black);
     if (next.scrolling) {

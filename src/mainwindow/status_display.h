@@ -82,6 +82,9 @@ class StatusDisplay {
     // Draws the scrolling line once into lineStrip_ and measures it.
     void RenderLine(const QString& line);
     void DrawTitle(const Shown& next);
+    // The scrolling line's two copies copied from titleTape_, without a
+    // painter; false where the tape does not fit the canvas.
+    bool CopyTitleFromTape(int titleX);
     void DrawInfo(const Shown& next);
     void DrawTime(const Shown& next);
 
@@ -98,6 +101,9 @@ class StatusDisplay {
     QString measuredLine_;
     int measuredWidth_ = 0;
     QImage lineStrip_;
+    // The black panel row with both copies drawn, the first at kStripMargin:
+    // what the panel shows whenever the second copy follows the first.
+    QImage titleTape_;
 };
 
 }  // namespace tavo::mainwindow
