@@ -49,7 +49,7 @@ const playlist::TMusicInfo& StatusDisplay::CurrentInfo() const {
     return tracks.Tracks[size_t(track)];
 }
 
-QString StatusDisplay::TimeText() const {
+const QString& StatusDisplay::TimeText() {
     audio::AudioLibrary& audio = sources_.audio;
     const audio::HSTREAM stream = sources_.player.CurrentStream;
     // Byte counts stay 64-bit, so long files show their true times.
@@ -60,10 +60,38 @@ QString StatusDisplay::TimeText() const {
         float(audio.ChannelBytes2Seconds(stream, ShowTimeLeft ? remaining : position));
     // Before anything has played the library answers -1 s; a time that
     // cannot be known shows as nothing elapsed rather than as "00:-01".
-    if (seconds < 0)
-        return platform::FormatDuration(0);
     // Halves away from zero.
-    return platform::FormatDuration(std::lround(seconds));
+    const int64_t shown = seconds < 0 ? 0 : std::lround(seconds);
+    if (!time_.made || shown != time_.from) {
+        time_.text = u'[' + platform::FormatDuration(shown) + u']';
+        time_.from = shown;
+        time_.made = true;
+    }
+    return time_.text;
+}
+
+const QString& StatusDisplay::CpuText() {
+    const float load = sources_.audio.GetCPU();
+    if (!cpu_.made || load != cpuLoad_) {
+        cpu_.text = QStringLiteral("CPU%  ") + CpuLoadText(load, locale_);
+        cpuLoad_ = load;
+        cpu_.made = true;
+    }
+    return cpu_.text;
+}
+
+const QString& StatusDisplay::InfoText(const playlist::TMusicInfo& track) {
+    const int64_t freq = track.Info.freq;
+    const int64_t bitRate = track.BitRate;
+    if (!info_.made || freq != info_.from || bitRate != info_.from2) {
+        info_.text = QStringLiteral(".:") + QString::number(track.Info.freq / 1000) +
+                     QStringLiteral(" Khz ") + QString::number(track.BitRate) +
+                     QStringLiteral(" Kbps");
+        info_.from = freq;
+        info_.from2 = bitRate;
+        info_.made = true;
+    }
+    return info_.text;
 }
 
 void StatusDisplay::Tick() {
@@ -96,10 +124,9 @@ void StatusDisplay::Tick() {
         }
         next.titleX = TitleTextX;
     }
-    next.info = QStringLiteral(".:") + QString::number(track.Info.freq / 1000) +
-                QStringLiteral(" Khz ") + QString::number(track.BitRate) + QStringLiteral(" Kbps");
-    next.time = u'[' + TimeText() + u']';
-    next.cpu = QStringLiteral("CPU%  ") + CpuLoadText(sources_.audio.GetCPU(), locale_);
+    next.info = InfoText(track);
+    next.time = TimeText();
+    next.cpu = CpuText();
 
     if (!drawn_ || next.info != shown_.info || next.cpu != shown_.cpu)
         DrawInfo(next);
@@ -126,22 +153,24 @@ void StatusDisplay::RenderLine(const QString& line) {
     DrawTextAt(painter, kStripMargin, 0, line);
     painter.end();
 
-    titleTape_ = QImage(QSize(measuredWidth_ + lineStrip_.width(), lineStrip_.height()),
-                        QImage::Format_RGB32);
+    titleTape_ = platform::ScaledPicture(
+        QSize(measuredWidth_ + platform::SkinSize(lineStrip_).width(), panels_.title.height()),
+        QImage::Format_RGB32, Qt::black);
     QPainter tape(&titleTape_);
-    tape.fillRect(titleTape_.rect(), Qt::black);
     tape.drawImage(0, 0, lineStrip_);
     tape.drawImage(measuredWidth_, 0, lineStrip_);
 }
 
 bool StatusDisplay::CopyTitleFromTape(int titleX) {
     QImage& canvas = panels_.title.canvas();
-    if (canvas.format() != QImage::Format_RGB32 || canvas.height() != titleTape_.height())
+    if (canvas.format() != QImage::Format_RGB32 || canvas.height() != titleTape_.height() ||
+        canvas.devicePixelRatio() != titleTape_.devicePixelRatio())
         return false;
-    // Panel column x shows tape column x - titleX + kStripMargin.
-    const int from = std::clamp(titleX - kStripMargin, 0, canvas.width());
-    const int to = std::clamp(titleX - kStripMargin + titleTape_.width(), from, canvas.width());
-    const int tapeFrom = from - (titleX - kStripMargin);
+    // Device column x of the panel shows tape column x - start.
+    const int start = (titleX - kStripMargin) * int(titleTape_.devicePixelRatio());
+    const int from = std::clamp(start, 0, canvas.width());
+    const int to = std::clamp(start + titleTape_.width(), from, canvas.width());
+    const int tapeFrom = from - start;
     for (int y = 0; y < canvas.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(canvas.scanLine(y));
         const auto* tape = reinterpret_cast<const QRgb*>(titleTape_.constScanLine(y));

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QString>
+#include <cstdint>
 
 namespace tavo::audio {
 class AudioLibrary;
@@ -78,7 +79,13 @@ class StatusDisplay {
     // The entry of the current track; an empty one when CurrentTrack names no
     // line of the list.
     const playlist::TMusicInfo& CurrentInfo() const;
-    QString TimeText() const;
+    // The time in brackets, formatted only when its whole second changes.
+    const QString& TimeText();
+    // The processor load line, formatted only when the library's figure
+    // changes (twice a second).
+    const QString& CpuText();
+    // The sample and bit rate line, formatted only when they change.
+    const QString& InfoText(const playlist::TMusicInfo& track);
     // Draws the scrolling line once into lineStrip_ and measures it.
     void RenderLine(const QString& line);
     void DrawTitle(const Shown& next);
@@ -104,6 +111,16 @@ class StatusDisplay {
     // The black panel row with both copies drawn, the first at kStripMargin:
     // what the panel shows whenever the second copy follows the first.
     QImage titleTape_;
+    // The last texts of the info and time panels and what they came from.
+    struct TextCache {
+        QString text;
+        int64_t from = 0;
+        int64_t from2 = 0;
+        bool made = false;
+    };
+    TextCache time_, info_;
+    float cpuLoad_ = 0;
+    TextCache cpu_;
 };
 
 }  // namespace tavo::mainwindow
