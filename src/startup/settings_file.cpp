@@ -3,10 +3,10 @@
 #include <QWidget>
 
 #include "engine/transport.h"
+#include "platform/display_scale.h"
 #include "platform/ini_file.h"
 #include "platform/window_place.h"
 #include "platform/window_snap.h"
-#include "platform/display_scale.h"
 #include "skins/skin_dir.h"
 
 namespace tavo::startup {
