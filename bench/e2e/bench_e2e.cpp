@@ -130,8 +130,8 @@ int main() {
     fs::create_directories(work / "app");
     const fs::path binary = work / "app" / "tavo";
     fs::copy_file(build / "tavo", binary, fs::copy_options::overwrite_existing);
-    for (const char* data :
-         {"Skins", "Plugins", "WinampPlugins", "TavoShell.dpi", "config.ini", "libtavo-audio.so"}) {
+    for (const char* data : {"Skins", "Plugins", "WinampPlugins", "TavoShell.dpi", "config.ini",
+                             "libtavo-player.so", "libtavo-audio.so"}) {
         if (fs::exists(build / data)) {
             fs::copy(build / data, work / "app" / data,
                      fs::copy_options::recursive | fs::copy_options::overwrite_existing);

@@ -61,6 +61,9 @@ class AppDir {
     // The module of the audio library (FFmpeg decoding, SDL output), loaded
     // by this full path: beside the executable, or <prefix>/lib/tavo/.
     QString AudioModule() const { return library_ + QStringLiteral("libtavo-audio.so"); }
+    // The player itself (its windows and everything they need), which the
+    // executable loads when it does not hand its command line over.
+    QString PlayerModule() const { return library_ + QStringLiteral("libtavo-player.so"); }
 
   private:
     QStringList InOwnThenUser(const QString& own, const QString& name) const;

@@ -11,20 +11,12 @@
 #include <optional>
 #include <stdexcept>
 
-#include "audio/deferred_audio_library.h"
-#include "engine/message_box_user_messages.h"
-#include "mainwindow/tavo_form.h"
-#include "platform/display_scale.h"
+#include "audio/module_handle.h"
 #include "platform/hand_off_frame.h"
 #include "platform/instance_channel.h"
 #include "platform/runtime_folder.h"
 #include "skins/app_dir.h"
-#include "startup/first_paint_marker.h"
-#include "startup/guarded_application.h"
-#include "startup/mpris_service.h"
-#include "startup/splash_form.h"
-#include "startup/tavo_application.h"
-#include "startup/wine_fonts.h"
+#include "startup/player_entry.h"
 
 namespace {
 
@@ -32,26 +24,6 @@ using tavo::platform::InstanceChannel;
 
 void Warn(const QString& text) {
     std::fprintf(stderr, "tavo: %s\n", qPrintable(text));
-}
-
-// Borderless windows place themselves only on X11: on a Wayland session the
-// player runs on XWayland, unless the user chose a platform himself.
-void PreferXWayland() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        !qEnvironmentVariableIsEmpty("DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
-}
-
-// The windows repaint small areas dozens of times a second. Through shared
-// memory every such paint first waits for a round trip to the X server, until
-// it has read the previous picture of that area; the few kilobytes a tick
-// changes go cheaper through the socket. A user's own choice stands.
-void PreferSocketImageTransfer() {
-    if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM")) {
-        qputenv("QT_XCB_NO_MITSHM", "1");
-    }
 }
 
 }  // namespace
@@ -84,66 +56,22 @@ int main(int argc, char** argv) {
                            "hand-off"));
     }
 
-    const tavo::skins::AppDir appDir = tavo::skins::AppDir::OfRunningProgram();
-    auto audio = tavo::audio::DeferredAudioLibrary::ForModule(
-        QFile::encodeName(appDir.AudioModule()).toStdString());
-
-    PreferXWayland();
-    PreferSocketImageTransfer();
-    tavo::platform::PrepareDisplayScale(
-        tavo::platform::ReadConfiguredScale(appDir.ConfigFileToRead()));
-    tavo::startup::GuardedApplication app(argc, argv);
-    tavo::startup::FirstPaintMarker::InstallIfAsked(&app);
-    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(tavo::startup::kApplicationTitle));
-    if (channel && !channel->Listen()) {
-        Warn(channel->Error());
-        channel.reset();
+    // This start is the player: it is loaded from the player's own folder.
+    const QString module = tavo::skins::AppDir::OfRunningProgram().PlayerModule();
+    const std::string path = QFile::encodeName(module).toStdString();
+    std::string error = tavo::audio::ModuleRefusal(path);
+    tavo::audio::ModuleHandle player;
+    if (error.empty()) {
+        player = tavo::audio::ModuleHandle::Open(path, error);
     }
-
-    // The splash window first: it shows while the windows are built.
-    if (!tavo::startup::TSplashForm::ArchiveExists(appDir.ShellArchive())) {
-        Warn(QStringLiteral("%1 is missing").arg(appDir.ShellArchive()));
+    const auto entry = player ? reinterpret_cast<tavo::startup::PlayerEntry>(
+                                    player.Symbol(tavo::startup::kPlayerEntry))
+                              : nullptr;
+    if (!entry) {
+        Warn(QStringLiteral("cannot start the player: %1")
+                 .arg(error.empty() ? module + QStringLiteral(" has no player in it")
+                                    : QString::fromStdString(error)));
         return 1;
     }
-    auto splash = std::make_unique<tavo::startup::TSplashForm>(
-        appDir.ShellArchive(), [](const QString& message) {
-            tavo::startup::GuardedApplication::Report(std::runtime_error(message.toStdString()));
-        });
-    splash->show();
-    QCoreApplication::processEvents();
-    // The audio library loads while the windows are built; the dynamic
-    // loader's work for FFmpeg and SDL would hold up Qt's own loading of its
-    // plug-ins, and with it the splash, if it began any earlier.
-    audio->StartLoading();
-    // The fonts of the windows' texts; the splash has none.
-    tavo::startup::RegisterWineFonts();
-
-    tavo::engine::MessageBoxUserMessages messages;
-    const QString firstArgument = arguments.isEmpty() ? QString() : QFile::decodeName(arguments[0]);
-    tavo::startup::TavoApplication player(std::move(audio), messages, appDir, firstArgument);
-    // An error raised while the windows are built is the start-up's end: it is
-    // reported like any unhandled error, and the process stops.
-    try {
-        if (const auto status = player.Create()) {
-            return *status;
-        }
-    } catch (const std::exception& error) {
-        tavo::startup::GuardedApplication::Report(error);
-        return 1;
-    }
-    if (channel) {
-        channel->Server()->SetHandler([&player](const QByteArray& text) {
-            player.MainWindow()->OpenHandedFile(QFile::decodeName(text));
-        });
-    }
-    const auto remote = tavo::startup::MprisService::Start(player);
-    // The splash goes once its one-shot timer has let it: hidden and
-    // destroyed, not closed.
-    while (!splash->FormCloseQuery()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    splash->hide();
-    splash.reset();
-    player.Show();
-    return app.exec();
+    return entry(argc, argv, &channel);
 }

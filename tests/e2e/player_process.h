@@ -44,7 +44,9 @@ class PlayerFolder {
         QDir().mkpath(AppDir());
         QFile::copy(build + "/tavo", AppDir() + "tavo");
         QFile::copy(build + "/TavoShell.dpi", AppDir() + "TavoShell.dpi");
-        QFile::copy(build + "/libtavo-audio.so", AppDir() + "libtavo-audio.so");
+        for (const char* module : {"libtavo-player.so", "libtavo-audio.so"}) {
+            QFile::copy(build + '/' + module, AppDir() + module);
+        }
         CopyTree(build + "/Skins", AppDir() + "Skins");
         QFile::copy(build + "/config.ini", Config());
         QDir().mkpath(Runtime());

@@ -1,6 +1,7 @@
-// The player's audio library as a module: the first start loads it by its
-// full path from the player's own folder, a hand-off start loads neither it
-// nor FFmpeg nor SDL. The dynamic loader's own report (LD_DEBUG) tells.
+// The player and its audio library as modules: the first start loads both by
+// their full paths from the player's own folder, a hand-off start loads
+// neither, nor FFmpeg, SDL or Qt's windowing libraries. The dynamic loader's
+// own report (LD_DEBUG) tells.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ QProcessEnvironment Traced(QProcessEnvironment env) {
     return env;
 }
 
-TEST(AudioModuleTest, AFirstStartLoadsTheModuleFromItsFolderAndAHandOffLoadsNoAudioAtAll) {
+TEST(PlayerModulesTest, AFirstStartLoadsBothModulesFromItsFolderAndAHandOffNeither) {
     const PlayerFolder folder;
     QProcess player;
     player.setProcessEnvironment(Traced(folder.Environment(false)));
@@ -24,10 +25,12 @@ TEST(AudioModuleTest, AFirstStartLoadsTheModuleFromItsFolderAndAHandOffLoadsNoAu
     ASSERT_TRUE(player.waitForStarted(kGuardMs));
     QString trace;
     const QString module = folder.AppDir() + "libtavo-audio.so";
+    const QString playerModule = folder.AppDir() + "libtavo-player.so";
     ASSERT_TRUE(WaitUntil([&] {
         player.waitForReadyRead(50);
         trace += QString::fromLocal8Bit(player.readAllStandardError());
-        return trace.contains("calling init: " + module) && QFile::exists(folder.PaintMarker());
+        return trace.contains("calling init: " + playerModule) &&
+               trace.contains("calling init: " + module) && QFile::exists(folder.PaintMarker());
     })) << trace.right(2000).toStdString();
 
     QProcess second;
@@ -37,8 +40,8 @@ TEST(AudioModuleTest, AFirstStartLoadsTheModuleFromItsFolderAndAHandOffLoadsNoAu
     EXPECT_EQ(second.exitCode(), 0);
     const QString handOff = QString::fromLocal8Bit(second.readAllStandardError());
     EXPECT_TRUE(handOff.contains("calling init:")) << "no loader trace";
-    for (const char* library :
-         {"libtavo-audio", "libavformat", "libavcodec", "libswresample", "libSDL2"}) {
+    for (const char* library : {"libtavo-player", "libtavo-audio", "libavformat", "libavcodec",
+                                "libswresample", "libSDL2", "libQt6Gui", "libQt6Widgets"}) {
         EXPECT_FALSE(handOff.contains(library)) << library;
     }
     player.kill();

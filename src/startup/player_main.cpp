@@ -1,0 +1,132 @@
+// The player itself, loaded by the process entry (main.cpp) once it has
+// found that no player runs: the splash, the six windows and the message loop.
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QList>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+#include "audio/deferred_audio_library.h"
+#include "engine/message_box_user_messages.h"
+#include "mainwindow/tavo_form.h"
+#include "platform/display_scale.h"
+#include "platform/instance_channel.h"
+#include "skins/app_dir.h"
+#include "startup/first_paint_marker.h"
+#include "startup/guarded_application.h"
+#include "startup/mpris_service.h"
+#include "startup/player_entry.h"
+#include "startup/splash_form.h"
+#include "startup/tavo_application.h"
+#include "startup/wine_fonts.h"
+
+namespace {
+
+void Warn(const QString& text) {
+    std::fprintf(stderr, "tavo: %s\n", qPrintable(text));
+}
+
+// Borderless windows place themselves only on X11: on a Wayland session the
+// player runs on XWayland, unless the user chose a platform himself.
+void PreferXWayland() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+}
+
+// The windows repaint small areas dozens of times a second. Through shared
+// memory every such paint first waits for a round trip to the X server, until
+// it has read the previous picture of that area; the few kilobytes a tick
+// changes go cheaper through the socket. A user's own choice stands.
+void PreferSocketImageTransfer() {
+    if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM")) {
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    }
+}
+
+int RunPlayer(int argc, char** argv, std::optional<tavo::platform::InstanceChannel>& channel) {
+    QList<QByteArray> arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.push_back(QByteArray(argv[i]));
+    }
+    const tavo::skins::AppDir appDir = tavo::skins::AppDir::OfRunningProgram();
+    auto audio = tavo::audio::DeferredAudioLibrary::ForModule(
+        QFile::encodeName(appDir.AudioModule()).toStdString());
+
+    PreferXWayland();
+    PreferSocketImageTransfer();
+    tavo::platform::PrepareDisplayScale(
+        tavo::platform::ReadConfiguredScale(appDir.ConfigFileToRead()));
+    tavo::startup::GuardedApplication app(argc, argv);
+    tavo::startup::FirstPaintMarker::InstallIfAsked(&app);
+    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(tavo::startup::kApplicationTitle));
+    if (channel && !channel->Listen()) {
+        Warn(channel->Error());
+        channel.reset();
+    }
+
+    // The splash window first: it shows while the windows are built.
+    if (!tavo::startup::TSplashForm::ArchiveExists(appDir.ShellArchive())) {
+        Warn(QStringLiteral("%1 is missing").arg(appDir.ShellArchive()));
+        return 1;
+    }
+    auto splash = std::make_unique<tavo::startup::TSplashForm>(
+        appDir.ShellArchive(), [](const QString& message) {
+            tavo::startup::GuardedApplication::Report(std::runtime_error(message.toStdString()));
+        });
+    splash->show();
+    QCoreApplication::processEvents();
+    // The audio library loads while the windows are built; the dynamic
+    // loader's work for FFmpeg and SDL would hold up Qt's own loading of its
+    // plug-ins, and with it the splash, if it began any earlier.
+    audio->StartLoading();
+    // The fonts of the windows' texts; the splash has none.
+    tavo::startup::RegisterWineFonts();
+
+    tavo::engine::MessageBoxUserMessages messages;
+    const QString firstArgument = arguments.isEmpty() ? QString() : QFile::decodeName(arguments[0]);
+    tavo::startup::TavoApplication player(std::move(audio), messages, appDir, firstArgument);
+    // An error raised while the windows are built is the start-up's end: it is
+    // reported like any unhandled error, and the process stops.
+    try {
+        if (const auto status = player.Create()) {
+            return *status;
+        }
+    } catch (const std::exception& error) {
+        tavo::startup::GuardedApplication::Report(error);
+        return 1;
+    }
+    if (channel) {
+        channel->Server()->SetHandler([&player](const QByteArray& text) {
+            player.MainWindow()->OpenHandedFile(QFile::decodeName(text));
+        });
+    }
+    const auto remote = tavo::startup::MprisService::Start(player);
+    // The splash goes once its one-shot timer has let it: hidden and
+    // destroyed, not closed.
+    while (!splash->FormCloseQuery()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    splash->hide();
+    splash.reset();
+    player.Show();
+    return app.exec();
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int tavo_player_main(
+    int argc, char** argv, std::optional<tavo::platform::InstanceChannel>* channel) {
+    // No exception leaves the module: what escapes the start is reported.
+    try {
+        return RunPlayer(argc, argv, *channel);
+    } catch (const std::exception& error) {
+        tavo::startup::GuardedApplication::Report(error);
+        return 1;
+    }
+}
