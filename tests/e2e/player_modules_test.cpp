@@ -48,5 +48,30 @@ TEST(PlayerModulesTest, AFirstStartLoadsBothModulesFromItsFolderAndAHandOffNeith
     player.waitForFinished(5000);
 }
 
+TEST(PlayerModulesTest, APlayerModuleThatIsMissingOrWritableByOthersIsNotLoaded) {
+    const PlayerFolder folder;
+    const QString module = folder.AppDir() + "libtavo-player.so";
+    const auto start = [&] {
+        QProcess player;
+        player.setProcessEnvironment(folder.Environment(false));
+        player.start(folder.Binary(), {});
+        player.waitForFinished(kGuardMs);
+        return std::make_pair(player.exitCode(),
+                              QString::fromLocal8Bit(player.readAllStandardError()));
+    };
+    ASSERT_TRUE(QFile::setPermissions(module, QFile::permissions(module) | QFile::WriteOther));
+    const auto [writableStatus, writable] = start();
+    EXPECT_EQ(writableStatus, 1);
+    EXPECT_TRUE(writable.contains("cannot start the player: " + module)) << writable.toStdString();
+    EXPECT_TRUE(writable.contains("other users")) << writable.toStdString();
+    EXPECT_FALSE(QFile::exists(folder.PaintMarker()));
+
+    ASSERT_TRUE(QFile::remove(module));
+    const auto [missingStatus, missing] = start();
+    EXPECT_EQ(missingStatus, 1);
+    EXPECT_TRUE(missing.contains("cannot start the player: " + module)) << missing.toStdString();
+    EXPECT_FALSE(QFile::exists(folder.PaintMarker()));
+}
+
 }  // namespace
 }  // namespace tavo::testing
