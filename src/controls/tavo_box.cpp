@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "platform/display_scale.h"
 
@@ -10,6 +11,12 @@ namespace tavo::controls {
 TTavoBox::TTavoBox(QWidget* parent) : QWidget(parent) {}
 
 QImage& TTavoBox::canvas() {
+    update();
+    presentedShown_ = false;
+    return DrawingCanvas();
+}
+
+QImage& TTavoBox::DrawingCanvas() {
     if (platform::SkinSize(canvas_) != size()) {
         QImage resized = platform::ScaledPicture(size(), QImage::Format_RGB32, Qt::black);
         QPainter painter(&resized);
@@ -18,8 +25,47 @@ QImage& TTavoBox::canvas() {
         // The canvas covers the whole box: what lies below needs no paint.
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
-    update();
     return canvas_;
+}
+
+void TTavoBox::Present() {
+    if (canvas_.isNull())
+        return;
+    if (!presentedShown_ || presented_.size() != canvas_.size() ||
+        presented_.format() != canvas_.format()) {
+        if (presented_.size() != canvas_.size() || presented_.format() != canvas_.format())
+            presented_ = canvas_.copy();
+        else
+            std::copy(canvas_.constBits(), canvas_.constBits() + canvas_.sizeInBytes(),
+                      presented_.bits());
+        presentedShown_ = true;
+        update();
+        return;
+    }
+    // The changed rows, and the changed columns within them, in device pixels.
+    const int width = canvas_.width();
+    int top = -1, bottom = -1, left = width, right = -1;
+    for (int y = 0; y < canvas_.height(); ++y) {
+        const auto* now = reinterpret_cast<const QRgb*>(canvas_.constScanLine(y));
+        auto* before = reinterpret_cast<QRgb*>(presented_.scanLine(y));
+        if (std::equal(now, now + width, before))
+            continue;
+        const auto first = std::mismatch(now, now + width, before).first - now;
+        int last = width - 1;
+        while (now[last] == before[last])
+            --last;
+        left = std::min(left, int(first));
+        right = std::max(right, last);
+        if (top < 0)
+            top = y;
+        bottom = y;
+        std::copy(now, now + width, before);
+    }
+    if (top < 0)
+        return;
+    // Back to the widget's own pixels, rounded outwards.
+    const int scale = int(canvas_.devicePixelRatio());
+    update(QRect(QPoint(left / scale, top / scale), QPoint(right / scale, bottom / scale)));
 }
 
 void TTavoBox::paintEvent(QPaintEvent*) {

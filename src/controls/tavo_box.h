@@ -16,6 +16,11 @@ class TTavoBox : public QWidget {
     // The drawing surface, at the box's current size. Asking for it schedules
     // a repaint.
     QImage& canvas();
+    // The same surface without scheduling anything; Present() afterwards
+    // repaints the rectangle whose pixels differ from the last presented
+    // picture, and nothing when none do.
+    QImage& DrawingCanvas();
+    void Present();
 
   signals:
     void onClick();
@@ -27,6 +32,11 @@ class TTavoBox : public QWidget {
 
   private:
     QImage canvas_;
+    // What the last Present() found on the canvas.
+    QImage presented_;
+    // False once the canvas was handed out with a repaint: presented_ may
+    // then differ from what the screen shows.
+    bool presentedShown_ = false;
     bool clickArmed_ = false;
 };
 

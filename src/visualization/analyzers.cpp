@@ -54,7 +54,7 @@ void Analyzers::AnalyzerTick() {
     const audio::DWORD level = library_.ChannelGetLevel(stream);
     const audio::DWORD left = level & 0xFFFFu;
     const audio::DWORD right = level >> 16;
-    DrawLevelMeter(levelsBox_->canvas(), level, LevelsPenColor);
+    DrawLevelMeter(levelsBox_->DrawingCanvas(), level, LevelsPenColor);
 
     // Zeroed, so that a failed fetch draws silence rather than old stack.
     std::array<float, kSpectrumFloats> spectrum{};
@@ -64,15 +64,19 @@ void Analyzers::AnalyzerTick() {
 
     switch (mode_) {
         case 1:
-            Spectrum.Draw(analyzerBox_->canvas(), spectrum, 0, 0);
+            Spectrum.Draw(analyzerBox_->DrawingCanvas(), spectrum, 0, 0);
             break;
         case 2:
-            OcilloScope.Draw(analyzerBox_->canvas(), samples, 0, 15);
+            OcilloScope.Draw(analyzerBox_->DrawingCanvas(), samples, 0, 15);
             break;
         case 3:
-            CircleScope.Draw(analyzerBox_->canvas(), samples, 10, 15);
+            CircleScope.Draw(analyzerBox_->DrawingCanvas(), samples, 10, 15);
             break;
     }
+
+    // Only what changed reaches the screen: a steady sound paints little.
+    levelsBox_->Present();
+    analyzerBox_->Present();
 
     // Full 64-bit byte counts, so that long files move the bar correctly; the
     // error value of a stream gone meanwhile leaves the bar alone.

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QEnterEvent>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <vector>
 
 #include "controls/canvas_painter.h"
 #include "controls/tavo_box.h"
@@ -292,6 +294,50 @@ TEST(TTavoBox, DrawingOnItsCanvasShowsAndAClickIsRaised) {
     QSignalSpy clicks(&box, &TTavoBox::onClick);
     QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(clicks.count(), 1);
+}
+
+// The paints a box receives, with the rectangle each asked for.
+class PaintLog : public QObject {
+  public:
+    std::vector<QRect> rects;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+
+TEST(TTavoBox, PresentRepaintsOnlyWhatChangedAndNothingForTheSamePicture) {
+    TTavoBox box;
+    box.resize(80, 30);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    PaintLog log;
+    box.installEventFilter(&log);
+    const auto paintsAfter = [&](auto draw) {
+        log.rects.clear();
+        draw(box.DrawingCanvas());
+        box.Present();
+        QApplication::processEvents();
+        return log.rects;
+    };
+    const auto red = [](QImage& c) { c.fill(qRgb(200, 0, 0)); };
+    EXPECT_EQ(paintsAfter(red), std::vector{QRect(0, 0, 80, 30)});  // first: the whole box
+    EXPECT_TRUE(paintsAfter(red).empty());
+    const auto twoDots = [&](QImage& c) {
+        red(c);
+        c.setPixel(5, 2, qRgb(0, 0, 255));
+        c.setPixel(9, 4, qRgb(0, 0, 255));
+    };
+    EXPECT_EQ(paintsAfter(twoDots), std::vector{QRect(QPoint(5, 2), QPoint(9, 4))});
+    EXPECT_EQ(box.grab().toImage().pixel(9, 4), qRgb(0, 0, 255));
+
+    // Drawn through canvas() meanwhile: the screen shows that picture, so the
+    // presented one comes back in full even though Present saw it last.
+    box.canvas().fill(Qt::green);
+    QApplication::processEvents();
+    EXPECT_EQ(paintsAfter(twoDots), std::vector{QRect(0, 0, 80, 30)});
+    EXPECT_EQ(box.grab().toImage().pixel(9, 4), qRgb(0, 0, 255));
 }
 
 TEST(TTavoListBox, EmptyListIsBlackWithoutBorder) {
