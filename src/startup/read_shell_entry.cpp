@@ -1,6 +1,7 @@
 #include "startup/read_shell_entry.h"
 
 #include <QFile>
+#include <algorithm>
 
 #include "platform/regular_file.h"
 #include "startup/shell_archive.h"
@@ -13,7 +14,10 @@ std::optional<QByteArray> ReadShellArchiveFile(const QString& fileName,
     if (!platform::OpenRegularFile(file))
         throw ShellArchiveError(
             QStringLiteral("The shell archive %1 cannot be read").arg(fileName).toStdString());
-    const QByteArray archive = file.read(ShellArchiveLimits::kMaxFileBytes + 1);
+    // Asked for no more than the file holds: a read of the whole limit would
+    // set aside that much memory for an archive of a few kilobytes.
+    const qint64 wanted = std::min(file.size(), ShellArchiveLimits::kMaxFileBytes) + 1;
+    const QByteArray archive = file.read(wanted);
     if (archive.size() > ShellArchiveLimits::kMaxFileBytes)
         throw ShellArchiveError(
             QStringLiteral("The shell archive %1 is too large").arg(fileName).toStdString());
