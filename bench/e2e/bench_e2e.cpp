@@ -7,7 +7,6 @@
 //                             playing, percent of one core
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,30 +22,14 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "bench_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-int64_t MonotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-pid_t Spawn(const std::string& binary, const std::vector<std::string>& args) {
-    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
-    for (const auto& a : args) {
-        argv.push_back(const_cast<char*>(a.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, binary.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-        return -1;
-    }
-    return pid;
-}
+using tavo::bench::Median;
+using tavo::bench::MonotonicNs;
+using tavo::bench::Spawn;
 
 void Stop(pid_t pid) {
     kill(pid, SIGKILL);
@@ -155,7 +138,6 @@ int main() {
         }
         Stop(player);
     }
-    std::sort(starts.begin(), starts.end());
 
     pid_t player = -1;
     StartAndWaitForPaint(binary.string(), work, {tone.string()}, player);
@@ -169,7 +151,7 @@ int main() {
     Stop(player);
     fs::remove_all(work);
 
-    std::printf("e2e_startup_ms: %.1f\n", starts.empty() ? -1.0 : starts[starts.size() / 2]);
+    std::printf("e2e_startup_ms: %.1f\n", Median(starts));
     std::printf("e2e_playing_rss_mb: %.1f\n", rss);
     std::printf("e2e_playing_private_mb: %.1f\n", priv);
     std::printf("e2e_playing_core_percent: %.2f\n", 100.0 * cpu / wall);
