@@ -32,8 +32,8 @@ void PlaceButton(QPushButton& button, const char* name, int left) {
 
 }  // namespace
 
-TPluginForm::TPluginForm(AddonHost& host, const QString& pluginFolder, audio::HSTREAM currentStream,
-                         QWidget* parent)
+TPluginForm::TPluginForm(AddonHost& host, const QStringList& pluginFolders,
+                         audio::HSTREAM currentStream, QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       host_(host),
@@ -72,7 +72,9 @@ TPluginForm::TPluginForm(AddonHost& host, const QString& pluginFolder, audio::HS
                     area.top() + (area.height() - ClientHeight) / 2, ClientWidth, ClientHeight);
     }
 
-    host_.LoadAddons(QFile::encodeName(pluginFolder).toStdString(), currentStream);
+    for (const QString& folder : pluginFolders) {
+        host_.LoadAddons(QFile::encodeName(folder).toStdString(), currentStream);
+    }
     for (int index = 0; index < host_.AddonCount(); ++index) {
         pluginList_.addItem(QString::fromUtf8(host_.Name(index)));
     }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStringList>
 #include <QWidget>
 
 #include "addons/plugin_list_delegate.h"
@@ -22,10 +23,10 @@ class TPluginForm : public QWidget {
     static constexpr int ClientWidth = 318;
     static constexpr int ClientHeight = 274;
 
-    // Loads the add-ons of `pluginFolder` (the player's own Plugins/) into
-    // `host`, which outlives the window, each told `currentStream`, and lists
-    // them.
-    TPluginForm(AddonHost& host, const QString& pluginFolder, audio::HSTREAM currentStream,
+    // Loads the add-ons of each of `pluginFolders` in turn (the player's own
+    // Plugins/, then the user's own for an installed player) into `host`,
+    // which outlives the window, each told `currentStream`, and lists them.
+    TPluginForm(AddonHost& host, const QStringList& pluginFolders, audio::HSTREAM currentStream,
                 QWidget* parent = nullptr);
 
     // Runs the selected add-on; nothing when no item is selected.

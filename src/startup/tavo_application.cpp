@@ -112,8 +112,8 @@ std::optional<int> TavoApplication::Create() {
     });
     aboutForm_ = std::make_unique<about::TAboutForm>(
         *audio_, [this] { return player_.CurrentStream; }, ShellPicture("about.bmp"));
-    // Add-ons load from the player's own folder only.
-    pluginForm_ = std::make_unique<addons::TPluginForm>(addons_, appDir_.PluginFolders().front(),
+    // Add-ons load from the player's own folder, then from the user's.
+    pluginForm_ = std::make_unique<addons::TPluginForm>(addons_, appDir_.PluginFolders(),
                                                         player_.CurrentStream);
     return std::nullopt;
 }

@@ -29,7 +29,8 @@ class PluginFormTest : public ::testing::Test {
         folder_.Install("2.so", "second");
         folder_.Install("3.so", "null_texts");
         folder_.Install("4.so", "not_an_addon");
-        form_ = std::make_unique<TPluginForm>(host_, QString::fromStdString(folder_.Plugins()), 0);
+        form_ = std::make_unique<TPluginForm>(
+            host_, QStringList{QString::fromStdString(folder_.Plugins())}, 0);
         form_->show();
         QCoreApplication::processEvents();
         AddonCallLog().clear();
@@ -108,6 +109,20 @@ TEST_F(PluginFormTest, ListsTheLoadedAddonsByName) {
     for (int row = 0; row < 3; ++row) {
         EXPECT_EQ(list.visualItemRect(list.item(row)).height(), 40);
     }
+}
+
+TEST(PluginFormFolders, ListsTheAddonsOfEveryFolderInTurn) {
+    // The player's own Plugins/, then the user's; names in each sorted.
+    const AddonFolder own;
+    const AddonFolder user;
+    own.Install("b.so", "second");
+    user.Install("a.so", "first");
+    addons::AddonHost host;
+    TPluginForm form(
+        host, {QString::fromStdString(own.Plugins()), QString::fromStdString(user.Plugins())}, 0);
+    ASSERT_EQ(form.PluginList().count(), 2);
+    EXPECT_EQ(form.PluginList().item(0)->text(), "Second");
+    EXPECT_EQ(form.PluginList().item(1)->text(), "Первый");
 }
 
 TEST_F(PluginFormTest, ItemsShowNameAndAuthorLineOnMoneyGreenOrWhiteWhenSelected) {
