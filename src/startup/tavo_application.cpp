@@ -85,12 +85,15 @@ std::optional<int> TavoApplication::Create() {
                 QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
                 Qt::QueuedConnection);
         }});
-    // Visualization plug-ins load from the player's own folder only.
-    const QString visPluginFolder = appDir_.WinampPluginFolders().front();
-    visHost_ = std::make_unique<vislib::VisHost>(*audio_,
-                                                 QFile::encodeName(visPluginFolder).toStdString());
+    // Visualization plug-ins load from the player's own folder, then from the
+    // user's.
+    const QStringList visPluginFolders = appDir_.WinampPluginFolders();
+    std::vector<std::string> hostFolders;
+    for (const QString& folder : visPluginFolders)
+        hostFolders.push_back(QFile::encodeName(folder).toStdString());
+    visHost_ = std::make_unique<vislib::VisHost>(*audio_, hostFolders);
     visForm_ = std::make_unique<visualization::TVisForm>(visualization::TVisForm::Context{
-        *visHost_, messages_, *audio_, player_, transport_, tracks_, visPluginFolder});
+        *visHost_, messages_, *audio_, player_, transport_, tracks_, visPluginFolders});
     player_.RenderVisualization = [this](audio::HSTREAM stream) { visForm_->RenderStream(stream); };
     mainWindow_ = std::make_unique<mainwindow::TTavoForm>(
         mainwindow::TTavoForm::Context{*this, *audio_, messages_, player_, transport_, tracks_,

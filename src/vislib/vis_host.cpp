@@ -5,8 +5,15 @@
 
 namespace tavo::vislib {
 
-VisHost::VisHost(audio::AudioLibrary& audio, std::string pluginFolder)
-    : audio_(audio), folder_(std::move(pluginFolder)) {}
+VisHost::VisHost(audio::AudioLibrary& audio, const std::vector<std::string>& pluginFolders)
+    : audio_(audio), folders_(pluginFolders.begin(), pluginFolders.end()) {}
+
+const PluginFolder* VisHost::FolderOf(const std::string& path) const {
+    for (const PluginFolder& folder : folders_)
+        if (folder.Holds(path))
+            return &folder;
+    return nullptr;
+}
 
 VisHost::~VisHost() {
     // Every module is asked first, so that they all end in one wait.
@@ -38,19 +45,22 @@ void VisHost::WINAMP_RemoveCallback() {
 }
 
 std::string VisHost::FindPlugins(int kind, const std::string& folder, int flags, char delimiter) {
-    if (kind != KIND_WINAMP || PluginFolder(folder).Path() != folder_.Path())
+    const std::string asked = PluginFolder(folder).Path();
+    const auto own = std::find_if(folders_.begin(), folders_.end(),
+                                  [&](const PluginFolder& f) { return f.Path() == asked; });
+    if (kind != KIND_WINAMP || own == folders_.end())
         return {};
     std::string joined;
-    for (const std::string& path : folder_.List(delimiter)) {
+    for (const std::string& path : own->List(delimiter)) {
         if (!joined.empty())
             joined += delimiter;
-        joined += (flags & FIND_FULL_PATHS) ? path : path.substr(folder_.Path().size());
+        joined += (flags & FIND_FULL_PATHS) ? path : path.substr(own->Path().size());
     }
     return joined;
 }
 
 std::shared_ptr<PluginLibrary> VisHost::Load(const std::string& path) {
-    if (!folder_.Holds(path))
+    if (FolderOf(path) == nullptr)
         return nullptr;
     auto found = loaded_.find(path);
     if (found != loaded_.end())

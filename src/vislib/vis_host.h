@@ -30,9 +30,12 @@ class VisHost {
     // How long Free waits for a module to end before leaving it behind.
     static constexpr std::chrono::milliseconds kReleaseGrace{250};
 
-    // `pluginFolder`: the only folder plug-ins are loaded from. The audio
-    // library must outlive the host.
-    VisHost(audio::AudioLibrary& audio, std::string pluginFolder);
+    // `pluginFolders`: the only folders plug-ins are loaded from (the
+    // player's own, then the user's own). The audio library must outlive
+    // the host.
+    VisHost(audio::AudioLibrary& audio, const std::vector<std::string>& pluginFolders);
+    VisHost(audio::AudioLibrary& audio, std::string pluginFolder)
+        : VisHost(audio, std::vector<std::string>{std::move(pluginFolder)}) {}
     ~VisHost();
 
     VisHost(const VisHost&) = delete;
@@ -45,7 +48,7 @@ class VisHost {
     // Drops the song information handed to the running module.
     void WINAMP_RemoveCallback();
 
-    // The plug-ins of `folder` (which must be the host's own), joined by
+    // The plug-ins of `folder` (which must be one of the host's own), joined by
     // `delimiter`: full paths with FIND_FULL_PATHS, file names otherwise.
     std::string FindPlugins(int kind, const std::string& folder, int flags, char delimiter);
     // Loads the plug-in; 0 when it is not one or lies outside the folder. The
@@ -85,7 +88,10 @@ class VisHost {
     void Release(DWORD handle, std::unique_ptr<RunningModule> running);
 
     audio::AudioLibrary& audio_;
-    PluginFolder folder_;
+    // The folder of the host's own that `path` lies in, or null.
+    const PluginFolder* FolderOf(const std::string& path) const;
+
+    std::vector<PluginFolder> folders_;
     std::map<std::string, std::shared_ptr<PluginLibrary>> loaded_;
     std::map<DWORD, Entry> handles_;
     DWORD nextHandle_ = 1;

@@ -71,7 +71,7 @@ void TVisForm::RefreshPluginList() {
     context_.Host.WINAMP_RemoveCallback();
     if (VisParam.Handle != 0)
         context_.Host.Quit(&VisParam);
-    VisPluginFolder = context_.PluginFolder;
+    VisPluginFolders = context_.PluginFolders;
     FillPluginList();
 }
 
@@ -80,12 +80,18 @@ void TVisForm::FillPluginList() {
         const QSignalBlocker quiet(PluginList);
         PluginList->clear();
     }
-    const QString text = QString::fromStdString(context_.Host.FindPlugins(
-        vislib::KIND_WINAMP, Encoded(VisPluginFolder), vislib::FIND_FULL_PATHS, ','));
-    if (text.isEmpty())
-        return;
-    for (const QString& path : SplitStr(text, QStringLiteral(",")))
-        PluginList->addItem(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+    // Each item shows the file's name and keeps its full path.
+    for (const QString& folder : VisPluginFolders) {
+        const QString text = QString::fromStdString(context_.Host.FindPlugins(
+            vislib::KIND_WINAMP, Encoded(folder), vislib::FIND_FULL_PATHS, ','));
+        if (text.isEmpty())
+            continue;
+        for (const QString& path : SplitStr(text, QStringLiteral(","))) {
+            auto* item = new QListWidgetItem(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+            item->setData(Qt::UserRole, path);
+            PluginList->addItem(item);
+        }
+    }
     if (PluginList->count() > 0) {
         {
             const QSignalBlocker quiet(PluginList);
@@ -102,7 +108,7 @@ void TVisForm::LoadPresets() {
     const QListWidgetItem* item = PluginList->item(SelectedPlugin);
     if (item == nullptr)
         return;
-    const std::string path = Encoded(VisPluginFolder + item->text());
+    const std::string path = Encoded(item->data(Qt::UserRole).toString());
     // A started plug-in keeps the handle, so that it can still be released
     // and follow the streams while another plug-in's presets are listed.
     const bool listingHandle = !context_.Host.IsStarted(&VisParam);
@@ -138,7 +144,7 @@ void TVisForm::Button1Click() {
     const QListWidgetItem* item = PluginList->item(SelectedPlugin);
     if (item == nullptr)
         return;
-    pluginFile_ = QFile::encodeName(VisPluginFolder + item->text());
+    pluginFile_ = QFile::encodeName(item->data(Qt::UserRole).toString());
     VisExec = vislib::VisExec{};
     VisExec.PluginFile = pluginFile_.constData();
     VisExec.Module = VisModules->currentRow();

@@ -38,7 +38,8 @@ class TVisForm : public QWidget {
         const engine::StreamPlayer& Player;  // CurrentStream
         const engine::Transport& Transport;  // CurrentTrack
         const playlist::TrackList& Tracks;   // titles
-        QString PluginFolder;  // the player's own WinampPlugins/ folder, ending with "/"
+        // The WinampPlugins/ folders, the player's own first, each ending with "/".
+        QStringList PluginFolders;
     };
 
     explicit TVisForm(Context context, QWidget* parent = nullptr);
@@ -51,7 +52,7 @@ class TVisForm : public QWidget {
     QPushButton* TBtn = nullptr;     // "Отмена", no action
     QTimer* Timer1 = nullptr;        // 33 ms: song information for the plug-in
 
-    QString VisPluginFolder;  // the plug-in folder, ending with "/"
+    QStringList VisPluginFolders;  // the plug-in folders, each ending with "/"
     int SelectedPlugin = -1;
     vislib::VisParam VisParam;
     vislib::VisExec VisExec;

@@ -59,6 +59,23 @@ class VisHostTest : public ::testing::Test {
     VisParam param_;
 };
 
+TEST_F(VisHostTest, TakesPlugInsFromEachOfItsFoldersAndNoOther) {
+    // The player's own folder and the user's: each lists its own plug-ins,
+    // a plug-in of either loads, one of a third folder does not.
+    PluginDir user;
+    PluginDir elsewhere;
+    const std::string own = dir_.AddBeta("vis_beta.so");
+    const std::string added = user.AddAlpha("vis_alpha.so");
+    const std::string outside = elsewhere.AddAlpha();
+    VisHost host(*audio_, std::vector<std::string>{dir_.Path(), user.Path()});
+    EXPECT_EQ(host.FindPlugins(KIND_WINAMP, dir_.Path(), FIND_FULL_PATHS, ','), own);
+    EXPECT_EQ(host.FindPlugins(KIND_WINAMP, user.Path(), FIND_FULL_PATHS, ','), added);
+    EXPECT_EQ(host.FindPlugins(KIND_WINAMP, elsewhere.Path(), FIND_FULL_PATHS, ','), "");
+    EXPECT_EQ(host.GetModulePresetCount(&param_, own), 3);
+    EXPECT_EQ(host.GetModulePresetCount(&param_, added), 2);
+    EXPECT_EQ(host.GetPluginHandle(KIND_WINAMP, outside), 0u);
+}
+
 TEST_F(VisHostTest, ListsSharedObjectsOfItsOwnFolderOnly) {
     const std::string beta = dir_.AddBeta("vis_beta.so");
     const std::string alpha = dir_.AddAlpha("vis_alpha.SO");

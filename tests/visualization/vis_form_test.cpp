@@ -75,9 +75,9 @@ class VisFormTest : public ::testing::Test {
     }
 
     TVisForm& MakeForm() {
-        form_ = std::make_unique<TVisForm>(TVisForm::Context{*host_, messages_, *audio_, *player_,
-                                                             *transport_, *tracks_,
-                                                             QString::fromStdString(dir_.Path())});
+        form_ = std::make_unique<TVisForm>(
+            TVisForm::Context{*host_, messages_, *audio_, *player_, *transport_, *tracks_,
+                              QStringList{QString::fromStdString(dir_.Path())}});
         player_->RenderVisualization = [this](audio::HSTREAM s) { form_->RenderStream(s); };
         return *form_;
     }
