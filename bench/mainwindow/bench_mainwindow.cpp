@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "audio/create_audio_library.h"
+#include "bench_player.h"
 #include "engine/stream_player.h"
 #include "engine/user_messages.h"
 #include "mainwindow/tavo_form.h"
@@ -21,22 +22,6 @@
 #include "support/audio_fixtures.h"
 
 namespace {
-
-class SilentMessages : public tavo::engine::UserMessages {
-  public:
-    void ShowError(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    void ShowMessage(const QString& text, const QString&, Icon) override { ShowError(text); }
-};
-
-bool CopySkin(const QString& from, const QString& to) {
-    QDir().mkpath(to);
-    const QStringList files = QDir(from).entryList(QDir::Files);
-    for (const QString& file : files) {
-        if (!QFile::copy(from + "/" + file, to + "/" + file))
-            return false;
-    }
-    return !files.isEmpty();
-}
 
 void Serve(int ms) {
     QElapsedTimer timer;
@@ -52,8 +37,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     tavo::startup::RegisterWineFonts();
     QTemporaryDir dir;
-    if (!CopySkin(QStringLiteral(TAVO_BUILD_DIR "/Skins/TavoClassic"),
-                  dir.filePath("Skins/TavoClassic"))) {
+    if (!tavo::bench::CopyFolder(QStringLiteral(TAVO_BUILD_DIR "/Skins/TavoClassic"),
+                                 dir.filePath("Skins/TavoClassic"))) {
         std::fprintf(stderr, "no bundled skin\n");
         return 1;
     }
@@ -65,7 +50,7 @@ int main(int argc, char** argv) {
     if (tone.empty())
         return 1;
 
-    SilentMessages messages;
+    tavo::bench::SilentMessages messages;
     tavo::startup::TavoApplication player(tavo::audio::CreateAudioLibrary(), messages,
                                           tavo::skins::AppDir(dir.path()),
                                           QString::fromStdString(tone));

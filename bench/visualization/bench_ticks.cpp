@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include "audio/create_audio_library.h"
+#include "bench_player.h"
 #include "engine/stream_player.h"
 #include "engine/user_messages.h"
 #include "mainwindow/tavo_form.h"
@@ -27,22 +28,6 @@
 #include "support/audio_fixtures.h"
 
 namespace {
-
-class SilentMessages : public tavo::engine::UserMessages {
-  public:
-    void ShowError(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    void ShowMessage(const QString& text, const QString&, Icon) override { ShowError(text); }
-};
-
-bool CopyFolder(const QString& from, const QString& to) {
-    QDir().mkpath(to);
-    const QStringList files = QDir(from).entryList(QDir::Files);
-    for (const QString& file : files) {
-        if (!QFile::copy(from + "/" + file, to + "/" + file))
-            return false;
-    }
-    return !files.isEmpty();
-}
 
 // Runs the event loop, sleeping between events, for `ms` milliseconds.
 void Run(int ms) {
@@ -76,8 +61,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     tavo::startup::RegisterWineFonts();
     QTemporaryDir dir;
-    if (!CopyFolder(QStringLiteral(TAVO_BUILD_DIR "/Skins/TavoClassic"),
-                    dir.filePath("Skins/TavoClassic")) ||
+    if (!tavo::bench::CopyFolder(QStringLiteral(TAVO_BUILD_DIR "/Skins/TavoClassic"),
+                                 dir.filePath("Skins/TavoClassic")) ||
         !QFile::copy(QStringLiteral(TAVO_BUILD_DIR "/TavoShell.dpi"),
                      dir.filePath("TavoShell.dpi"))) {
         std::fprintf(stderr, "# bench_ticks: no bundled skin or shell archive\n");
@@ -91,7 +76,7 @@ int main(int argc, char** argv) {
     if (tone.empty())
         return 1;
 
-    SilentMessages messages;
+    tavo::bench::SilentMessages messages;
     tavo::startup::TavoApplication player(tavo::audio::CreateAudioLibrary(), messages,
                                           tavo::skins::AppDir(dir.path()),
                                           QString::fromStdString(tone));

@@ -1,0 +1,33 @@
+#pragma once
+// What the benchmarks that build a whole player offscreen share: a message
+// sink that only prints, and a copy of a bundled skin into their own folder.
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+
+#include "engine/user_messages.h"
+
+namespace tavo::bench {
+
+class SilentMessages : public engine::UserMessages {
+  public:
+    void ShowError(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    void ShowMessage(const QString& text, const QString&, Icon) override { ShowError(text); }
+};
+
+// Copies the files of `from` into `to` (made when missing); false when there
+// was nothing to copy or a copy failed.
+inline bool CopyFolder(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    const QStringList files = QDir(from).entryList(QDir::Files);
+    for (const QString& file : files) {
+        if (!QFile::copy(from + "/" + file, to + "/" + file))
+            return false;
+    }
+    return !files.isEmpty();
+}
+
+}  // namespace tavo::bench
