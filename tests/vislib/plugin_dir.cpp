@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <functional>
 #include <stdexcept>
@@ -25,6 +26,7 @@ std::string PluginDir::Path() const {
 
 std::string PluginDir::Add(const std::string& builtFile, const std::string& name) const {
     const std::string path = Path() + name;
+    QDir().mkpath(QFileInfo(QString::fromStdString(path)).path());
     if (!QFile::copy(QString::fromStdString(builtFile), QString::fromStdString(path)))
         throw std::runtime_error("cannot copy " + builtFile);
     // Whatever the umask, the host refuses files that anyone may write.

@@ -19,7 +19,8 @@ class PluginDir {
     std::string AppDir() const;
     std::string Path() const;
 
-    // Copies a built file in as `name`; returns the full path.
+    // Copies a built file in as `name` (which may name a subfolder too);
+    // returns the full path.
     std::string Add(const std::string& builtFile, const std::string& name) const;
     std::string AddAlpha(const std::string& name = "vis_alpha.so") const;  // 2 modules
     std::string AddBeta(const std::string& name = "vis_beta.so") const;    // 3 modules

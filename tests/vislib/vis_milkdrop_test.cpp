@@ -1,10 +1,13 @@
 // Our MilkDrop plug-in through the host. With OpenGL (Mesa's software
 // renderer on the X server of TAVO_TEST_DISPLAY) it opens its window and
 // renders frames that move with the music; without OpenGL it fails to start
-// with a message and nothing else.
+// with a message and nothing else. Listing its modules leaves its renderer
+// library (and libprojectM with it) unloaded until a module starts; a
+// renderer library it cannot trust is never loaded.
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QApplication>
 #include <QImage>
 #include <QMessageBox>
@@ -12,6 +15,9 @@
 #include <QScreen>
 #include <QWindow>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 
 #include "audio/create_audio_library.h"
@@ -49,6 +55,42 @@ int Colours(const QImage& image) {
     return int(seen.size());
 }
 
+// True when a file whose path holds `text` is mapped into this process.
+bool Mapped(const std::string& text) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+std::string Canonical(const std::string& path) {
+    return std::filesystem::canonical(path).string();
+}
+
+constexpr char kProjectM[] = "/libprojectM.so";
+
+void StartModule(VisHost& host, const std::string& plugin, int module, VisParam& param) {
+    VisExec exec;
+    exec.PluginFile = plugin.c_str();
+    exec.Module = module;
+    host.ExecutePlugin(&exec, &param);
+}
+
+// Waits for the message box that a failed start shows, checks it and closes
+// it; returns its text.
+std::string CloseErrorBox() {
+    QMessageBox* box = nullptr;
+    if (!WaitFor([&] { return (box = ShownBox()) != nullptr; }))
+        return "no message box";
+    EXPECT_EQ(box->windowTitle(), "Ошибка!");
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    const std::string text = box->text().toStdString();
+    box->close();
+    return text;
+}
+
 class MilkdropTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -56,22 +98,19 @@ class MilkdropTest : public ::testing::Test {
         ASSERT_TRUE(audio_->Init(0, 44100, 0, nullptr));
         ASSERT_TRUE(audio_->Start());
         plugin_ = dir_.Add(TAVO_MILKDROP_PLUGIN, "vis_milkdrop.so");
+        renderer_ = dir_.Add(TAVO_MILKDROP_RENDERER, TAVO_MILKDROP_RENDERER_PLACE);
         host_ = std::make_unique<VisHost>(*audio_, dir_.Path());
     }
     void TearDown() override {
         host_.reset();
         audio_.reset();
     }
-    void Start(int module) {
-        VisExec exec;
-        exec.PluginFile = plugin_.c_str();
-        exec.Module = module;
-        host_->ExecutePlugin(&exec, &param_);
-    }
+    void Start(int module) { StartModule(*host_, plugin_, module, param_); }
 
     PluginDir dir_;
     std::unique_ptr<audio::AudioLibrary> audio_;
     std::string plugin_;
+    std::string renderer_;
     std::unique_ptr<VisHost> host_;
     VisParam param_;
 };
@@ -106,6 +145,75 @@ TEST_F(MilkdropTest, WithOpenGLRendersMovingFramesInItsWindowAndClosesCleanly) {
     ASSERT_TRUE(WaitFor([&] { return host_->IsFree(&param_); }));
     ASSERT_TRUE(WaitFor([&] { return open.isNull(); }));
     host_->Free(&param_);
+}
+
+// Runs first in its process: nothing before it loads libprojectM.
+TEST_F(MilkdropTest, WithoutOpenGLListsItsModulesUnrenderedAndLoadsTheRendererOnStart) {
+    ASSERT_FALSE(Mapped(kProjectM)) << "the test process loaded projectM before the plug-in";
+    const int presets = host_->GetModulePresetCount(&param_, plugin_);
+    ASSERT_GE(presets, 20);
+    for (int i = 0; i < presets; ++i)
+        EXPECT_FALSE(host_->GetModulePresetName(&param_, i, plugin_).empty()) << i;
+    EXPECT_TRUE(Mapped(Canonical(plugin_)));
+    EXPECT_FALSE(Mapped(Canonical(renderer_)));
+    EXPECT_FALSE(Mapped(kProjectM));
+
+    Start(1);
+    ASSERT_NE(param_.Handle, 0u);
+    ASSERT_TRUE(WaitFor([&] { return host_->IsFree(&param_); }));
+    EXPECT_NE(CloseErrorBox().find("OpenGL"), std::string::npos);
+    EXPECT_TRUE(Mapped(Canonical(renderer_)));
+    EXPECT_TRUE(Mapped(kProjectM));
+}
+
+// A start without a renderer library it may load fails with a message and
+// loads nothing.
+TEST_F(MilkdropTest, WithoutOpenGLRefusesARendererLibraryItCannotTrust) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const PluginDir&, const std::string& place)> make;
+    };
+    const Case cases[] = {
+        {"missing", [](const PluginDir&, const std::string&) {}},
+        {"writable by everyone",
+         [](const PluginDir& dir, const std::string& place) {
+             chmod(dir.Add(TAVO_MILKDROP_RENDERER, place).c_str(), 0777);
+         }},
+        {"in a folder writable by everyone",
+         [](const PluginDir& dir, const std::string& place) {
+             const std::string path = dir.Add(TAVO_MILKDROP_RENDERER, place);
+             chmod(fs::path(path).parent_path().c_str(), 0777);
+         }},
+        {"a link to a file elsewhere",
+         [](const PluginDir& dir, const std::string& place) {
+             fs::create_directories(fs::path(dir.Path() + place).parent_path());
+             fs::create_symlink(TAVO_MILKDROP_RENDERER, dir.Path() + place);
+         }},
+        {"in a linked folder",
+         [](const PluginDir& dir, const std::string& place) {
+             const fs::path folder = fs::path(dir.Path() + place).parent_path();
+             dir.Add(TAVO_MILKDROP_RENDERER, "elsewhere/" + fs::path(place).filename().string());
+             fs::create_directory_symlink(dir.Path() + "elsewhere", folder);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PluginDir dir;
+        const std::string plugin = dir.Add(TAVO_MILKDROP_PLUGIN, "vis_milkdrop.so");
+        c.make(dir, TAVO_MILKDROP_RENDERER_PLACE);
+        VisHost host(*audio_, dir.Path());
+        VisParam param;
+        StartModule(host, plugin, 2, param);
+        ASSERT_NE(param.Handle, 0u);
+        ASSERT_TRUE(WaitFor([&] { return host.IsFree(&param); }));
+        const std::string text = CloseErrorBox();
+        EXPECT_NE(text.find("библиотека отрисовки"), std::string::npos) << text;
+        EXPECT_FALSE(Mapped(Canonical(dir.Path()) + "/" + TAVO_MILKDROP_RENDERER_PLACE));
+        EXPECT_FALSE(Mapped(Canonical(dir.Path()) + "/elsewhere/"));
+        EXPECT_FALSE(Mapped(Canonical(TAVO_MILKDROP_RENDERER)));
+        host.Free(&param);
+    }
 }
 
 TEST_F(MilkdropTest, WithoutOpenGLFailsToStartWithAMessage) {
