@@ -98,6 +98,7 @@ void Quit(winampVisModule* module) {
 }
 
 Plugin::Plugin() {
+    modules.reserve(presets.size());
     for (Preset& preset : presets) {
         winampVisModule module{};
         module.description = preset.name.data();
