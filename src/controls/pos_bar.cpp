@@ -1,6 +1,7 @@
 #include "controls/pos_bar.h"
 
 #include <QPainter>
+#include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -13,13 +14,23 @@ TPosBar::TPosBar(audio::AudioLibrary& library, StreamSource currentStream, Slide
     : TSliderControl(parent),
       library_(library),
       currentStream_(std::move(currentStream)),
-      state_(state) {
-    ratioTimer_.setInterval(kRatioIntervalMs);
-    connect(&ratioTimer_, &QTimer::timeout, this, &TPosBar::ratioTick);
-    ratioTimer_.start();
+      state_(state) {}
+
+void TPosBar::setMax(qint64 value) {
+    TSliderControl::setMax(value);
+    updateRatio();
 }
 
-void TPosBar::ratioTick() {
+void TPosBar::pictureWritten() {
+    updateRatio();
+}
+
+void TPosBar::resizeEvent(QResizeEvent* event) {
+    TSliderControl::resizeEvent(event);
+    updateRatio();
+}
+
+void TPosBar::updateRatio() {
     const int travel = width() - SeekSize().width();
     bytesPerPixel_ = travel == 0 ? 0 : max_ / travel;
 }

@@ -4,7 +4,6 @@
 // moving Position; the release seeks the current stream to the byte under
 // the thumb. While held, the bar publishes SeekDragging and SeekTimeText.
 
-#include <QTimer>
 #include <functional>
 
 #include "audio/audio_library.h"
@@ -18,19 +17,12 @@ class TPosBar : public TSliderControl {
 
   public:
     using StreamSource = std::function<audio::HSTREAM()>;
-    static constexpr int kRatioIntervalMs = 33;
 
     TPosBar(audio::AudioLibrary& library, StreamSource currentStream, SliderState& state,
             QWidget* parent = nullptr);
 
     qint64 BytesPerPixel() const { return bytesPerPixel_; }
-    const QTimer& RatioTimer() const { return ratioTimer_; }
-
-  public slots:
-    // BytesPerPixel = Max div the thumb's travel (width minus the Seek
-    // picture). With no travel at all it becomes 0, which the next paint
-    // turns into 1, instead of dividing by zero.
-    void ratioTick();
+    void setMax(qint64 value) override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,8 +32,15 @@ class TPosBar : public TSliderControl {
     void pressed(QPoint at) override;
     void moved(QPoint at) override;
     void released() override;
+    void pictureWritten() override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // BytesPerPixel = Max div the thumb's travel (width minus the Seek
+    // picture), kept up whenever one of the three changes. With no travel at
+    // all it becomes 0, which the next paint turns into 1, instead of
+    // dividing by zero.
+    void updateRatio();
     int restingThumbX() const;
 
     audio::AudioLibrary& library_;
@@ -51,7 +50,6 @@ class TPosBar : public TSliderControl {
     // What the last paint showed.
     int paintedThumbX_ = -1;
     bool paintedTracking_ = false;
-    QTimer ratioTimer_;
 };
 
 }  // namespace tavo::controls

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "platform/bitmap_reader.h"
 #include "platform/display_scale.h"
 #include "platform/regular_file.h"
 
@@ -20,6 +21,7 @@ QImage ReadBitmap(const QString& path, QSize expected = {}, QSize* headerSize = 
     QImage image;
     if (platform::OpenRegularFile(file)) {
         QImageReader reader(&file, "bmp");
+        platform::ReadOnlyAsBitmap(reader);
         if (headerSize) {
             *headerSize = reader.size();
         }

@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QFileInfo>
+#include <QTimer>
 #include <QUrl>
 #include <cmath>
 
@@ -20,7 +21,8 @@ namespace {
 const QString kServiceName = QStringLiteral("org.mpris.MediaPlayer2.tavo");
 const QString kObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
-constexpr int kPollMilliseconds = 250;
+// About four times a second at the main window's 20 ms status clock.
+constexpr int kTicksPerAnnouncement = 12;
 
 }  // namespace
 
@@ -36,14 +38,16 @@ std::unique_ptr<MprisService> MprisService::Start(TavoApplication& app) {
         bus.unregisterObject(kObjectPath);
         return nullptr;
     }
-    service->poll_.start();
+    // The comparison rides on the status clock: a clock of its own would wake
+    // the player a few more times a second for nothing.
+    connect(&app.MainWindow()->Timer1, &QTimer::timeout, service.get(), [raw = service.get()] {
+        if (++raw->ticks_ % kTicksPerAnnouncement == 0)
+            raw->AnnounceChanges();
+    });
     return service;
 }
 
-MprisService::MprisService(TavoApplication& app) : app_(app) {
-    poll_.setInterval(kPollMilliseconds);
-    connect(&poll_, &QTimer::timeout, this, &MprisService::AnnounceChanges);
-}
+MprisService::MprisService(TavoApplication& app) : app_(app) {}
 
 MprisService::~MprisService() {
     QDBusConnection bus = QDBusConnection::sessionBus();

@@ -6,7 +6,6 @@
 // each change is announced with PropertiesChanged.
 
 #include <QObject>
-#include <QTimer>
 #include <QVariantMap>
 #include <memory>
 
@@ -52,7 +51,7 @@ class MprisService : public QObject {
     void SeekTo(double seconds);
 
     TavoApplication& app_;
-    QTimer poll_;
+    int ticks_ = 0;
     QVariantMap announced_;
 };
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <algorithm>
 
+#include "platform/bitmap_reader.h"
 #include "platform/regular_file.h"
 #include "startup/shell_archive.h"
 
@@ -28,8 +29,8 @@ void ReadShellEntry(const QString& fileName, const QString& entryName, QImage& b
     const auto data = ReadShellArchiveFile(fileName, entryName.toUtf8());
     if (!data)
         return;
-    QImage picture;
-    if (!picture.loadFromData(*data, "BMP"))
+    QImage picture = platform::DecodeBitmap(*data);
+    if (picture.isNull())
         throw ShellArchiveError(QStringLiteral("The entry \"%1\" of the shell archive is no bitmap")
                                     .arg(entryName)
                                     .toStdString());

@@ -29,10 +29,7 @@ class PosBarTest : public ::testing::Test {
         bar.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
     }
-    void withMax(qint64 max) {
-        bar.setMax(max);
-        bar.ratioTick();
-    }
+    void withMax(qint64 max) { bar.setMax(max); }
     std::vector<std::string> seeks() const { return library.callsOf("ChannelSetPosition"); }
 
     RecordingAudioLibrary library;
@@ -41,10 +38,13 @@ class PosBarTest : public ::testing::Test {
     TPosBar bar{library, [this] { return current; }, state};
 };
 
-TEST_F(PosBarTest, RatioIsMaxOverTheThumbTravelAndKeptUpByItsTimer) {
+TEST_F(PosBarTest, RatioIsMaxOverTheThumbTravelAndFollowsEachOfThem) {
     withMax(219 * 1000 + 218);
     EXPECT_EQ(bar.BytesPerPixel(), 1000);
-    EXPECT_TRUE(bar.RatioTimer().isActive());
+    bar.setSeek(solidImage(QSize(48, 10), kSeek));  // 200 pixels of travel
+    EXPECT_EQ(bar.BytesPerPixel(), 1096);
+    bar.resize(448, 10);
+    EXPECT_EQ(bar.BytesPerPixel(), 548);
 }
 
 TEST_F(PosBarTest, ARatioOfZeroBecomesOneAtThePaint) {
