@@ -2,9 +2,17 @@
 // windows shown, the analyser running:
 //   e2e_startup_ms            exec to the first painted window, median of 5
 //   e2e_playing_rss_mb        resident memory after 10 s of playing
-//   e2e_playing_private_mb    of which private to the process
+//   e2e_playing_private_mb    of which only the process can ever use: the
+//                             pages it wrote (heap, stacks, the libraries'
+//                             relocated data), not the libraries' code and
+//                             constants, which other programs share
 //   e2e_playing_core_percent  user + system time over the next 30 s of
 //                             playing, percent of one core
+//   e2e_floor_core_percent    the same measure for the barest Qt window that
+//                             changes a title and a spectrum picture every
+//                             20 ms (bench/support/ticking_window.h): what a
+//                             window with these clocks costs on this machine
+//   e2e_to_floor_ratio        the player's over the floor
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -57,7 +65,7 @@ int64_t StartAndWaitForPaint(const std::string& binary, const fs::path& work,
     return in >> painted ? painted - start : -1;
 }
 
-// Rss and private memory of a process in MB, from smaps_rollup.
+// Resident and written memory of a process in MB, from smaps_rollup.
 std::pair<double, double> Memory(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
     double rss = -1, priv = 0;
@@ -71,7 +79,7 @@ std::pair<double, double> Memory(pid_t pid) {
         }
         if (key == "Rss:")
             rss = double(kb) / 1024;
-        else if (key == "Private_Clean:" || key == "Private_Dirty:")
+        else if (key == "Private_Dirty:")
             priv += double(kb) / 1024;
     }
     return {rss, priv};
@@ -149,11 +157,22 @@ int main() {
     const double cpu = CpuSeconds(player) - cpuBefore;
     const double wall = double(MonotonicNs() - before) / 1e9;
     Stop(player);
+
+    const pid_t yardstick = Spawn((build / "bench" / "ticking_qt_window").string(), {});
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const double floorBefore = CpuSeconds(yardstick);
+    const int64_t floorStart = MonotonicNs();
+    std::this_thread::sleep_for(std::chrono::seconds(20));
+    const double floorCpu = CpuSeconds(yardstick) - floorBefore;
+    const double floorWall = double(MonotonicNs() - floorStart) / 1e9;
+    Stop(yardstick);
     fs::remove_all(work);
 
     std::printf("e2e_startup_ms: %.1f\n", Median(starts));
     std::printf("e2e_playing_rss_mb: %.1f\n", rss);
     std::printf("e2e_playing_private_mb: %.1f\n", priv);
     std::printf("e2e_playing_core_percent: %.2f\n", 100.0 * cpu / wall);
+    std::printf("e2e_floor_core_percent: %.2f\n", 100.0 * floorCpu / floorWall);
+    std::printf("e2e_to_floor_ratio: %.2f\n", (cpu / wall) / (floorCpu / floorWall));
     return 0;
 }

@@ -6,6 +6,11 @@
 //                       the analyser tick every 20 ms in spectrum mode, the
 //                       seek bar and the repaints they ask for)
 //   ticks_core_percent_2x the same at display scale 2 (built as bench_ticks_2x)
+//   ticks_floor_core_percent the same measure for the barest window that
+//                       changes a title and a spectrum picture every 20 ms
+//                       (bench/support/ticking_window.h), in the same run: what
+//                       any clocks at these rates cost in Qt on this machine
+//   ticks_to_floor_ratio the first over the floor
 
 #include <time.h>
 
@@ -26,6 +31,11 @@
 #include "startup/tavo_application.h"
 #include "startup/wine_fonts.h"
 #include "support/audio_fixtures.h"
+#include "ticking_window.h"
+
+#ifndef TAVO_BENCH_SCALE
+#define TAVO_BENCH_SCALE 1
+#endif
 
 namespace {
 
@@ -48,11 +58,23 @@ double WallSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-}  // namespace
+// Processor time of this thread over `ms` of running the event loop, as a
+// percent of one core.
+double CorePercentOver(int ms) {
+    const double cpu0 = ThreadSeconds();
+    const double wall0 = WallSeconds();
+    Run(ms);
+    return (ThreadSeconds() - cpu0) / (WallSeconds() - wall0) * 100.0;
+}
 
-#ifndef TAVO_BENCH_SCALE
-#define TAVO_BENCH_SCALE 1
-#endif
+void Print(const char* name, double value) {
+    if (TAVO_BENCH_SCALE > 1)
+        std::printf("%s_%dx: %.3f\n", name, TAVO_BENCH_SCALE, value);
+    else
+        std::printf("%s: %.3f\n", name, value);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -76,6 +98,14 @@ int main(int argc, char** argv) {
     if (tone.empty())
         return 1;
 
+    double floor = 0;
+    {
+        tavo::bench::TickingWindow yardstick;
+        yardstick.show();
+        Run(1000);
+        floor = CorePercentOver(8000);
+    }
+
     tavo::bench::SilentMessages messages;
     tavo::startup::TavoApplication player(tavo::audio::CreateAudioLibrary(), messages,
                                           tavo::skins::AppDir(dir.path()),
@@ -88,13 +118,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "# bench_ticks: nothing plays\n");
         return 1;
     }
-    const double cpu0 = ThreadSeconds();
-    const double wall0 = WallSeconds();
-    Run(8000);
-    const double percent = (ThreadSeconds() - cpu0) / (WallSeconds() - wall0) * 100.0;
-    if (TAVO_BENCH_SCALE > 1)
-        std::printf("ticks_core_percent_%dx: %.3f\n", TAVO_BENCH_SCALE, percent);
-    else
-        std::printf("ticks_core_percent: %.3f\n", percent);
+    const double percent = CorePercentOver(8000);
+    Print("ticks_core_percent", percent);
+    Print("ticks_floor_core_percent", floor);
+    Print("ticks_to_floor_ratio", percent / floor);
     return 0;
 }
