@@ -16,13 +16,13 @@ namespace {
 constexpr char kAuthor[] = "Разработчики Tavo";
 }
 
-TAboutForm::TAboutForm(audio::AudioLibrary& library, StreamSource currentStream, QImage picture,
-                       QWidget* parent)
+TAboutForm::TAboutForm(audio::AudioLibrary& library, StreamSource currentStream,
+                       PictureSource picture, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       library_(library),
       currentStream_(std::move(currentStream)),
-      picture_(std::move(picture)) {
+      pictureSource_(std::move(picture)) {
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("О программе"));
     setFixedSize(ClientWidth, ClientHeight);
@@ -38,12 +38,6 @@ TAboutForm::TAboutForm(audio::AudioLibrary& library, StreamSource currentStream,
     AboutSpectrum.PenColor = 0xFFFFFF;
     AboutSpectrum.PeakColor = 0xFFFFFF;
     AboutSpectrum.ColumnWidth = 10;
-    // The picture under the paint box, stretched to the spectrum's width.
-    if (!picture_.isNull())
-        AboutSpectrum.LoadBackground(
-            true, picture_.copy(SpectrumPlace)
-                      .scaled(platform::SkinSize(AboutSpectrum.BackBitmap), Qt::IgnoreAspectRatio,
-                              Qt::FastTransformation));
 
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(TimerIntervalMs);
@@ -51,6 +45,19 @@ TAboutForm::TAboutForm(audio::AudioLibrary& library, StreamSource currentStream,
 }
 
 TAboutForm::~TAboutForm() = default;
+
+void TAboutForm::LoadPicture() {
+    if (!pictureSource_)
+        return;
+    picture_ = pictureSource_();
+    pictureSource_ = nullptr;
+    // The picture under the paint box, stretched to the spectrum's width.
+    if (!picture_.isNull())
+        AboutSpectrum.LoadBackground(
+            true, picture_.copy(SpectrumPlace)
+                      .scaled(platform::SkinSize(AboutSpectrum.BackBitmap), Qt::IgnoreAspectRatio,
+                              Qt::FastTransformation));
+}
 
 QLabel* TAboutForm::Caption(const QString& text, const QRect& place, bool bold) {
     auto* label = new QLabel(text, this);  // owned by the window
@@ -89,6 +96,7 @@ void TAboutForm::paintEvent(QPaintEvent* event) {
 }
 
 void TAboutForm::showEvent(QShowEvent* event) {
+    LoadPicture();
     if (!placed_) {
         placed_ = true;
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {

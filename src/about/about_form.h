@@ -27,9 +27,12 @@ class TAboutForm : public QWidget {
     static constexpr QRect SpectrumPlace{11, 256, 74, 41};
     static constexpr int TimerIntervalMs = 20;
     using StreamSource = std::function<audio::HSTREAM()>;
+    using PictureSource = std::function<QImage()>;
 
-    // `picture`: the about picture, 401 x 300 (the archive's "about.bmp").
-    TAboutForm(audio::AudioLibrary& library, StreamSource currentStream, QImage picture,
+    // `picture` gives the about picture, 401 x 300 (the archive's
+    // "about.bmp"); it is read when the window first shows, so that a player
+    // whose about window never opens does not hold it.
+    TAboutForm(audio::AudioLibrary& library, StreamSource currentStream, PictureSource picture,
                QWidget* parent = nullptr);
     ~TAboutForm() override;
 
@@ -51,9 +54,11 @@ class TAboutForm : public QWidget {
 
   private:
     QLabel* Caption(const QString& text, const QRect& place, bool bold);
+    void LoadPicture();
 
     audio::AudioLibrary& library_;
     StreamSource currentStream_;
+    PictureSource pictureSource_;
     QImage picture_;
     QTimer timer_;
     bool placed_ = false;

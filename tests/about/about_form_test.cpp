@@ -51,8 +51,21 @@ class AboutWindow : public ::testing::Test {
 
     OneLoudBin audio;
     audio::HSTREAM stream = 0;
-    TAboutForm form{audio, [this] { return stream; }, Pattern()};
+    int pictureReads = 0;
+    TAboutForm form{audio, [this] { return stream; },
+                    [this] {
+                        ++pictureReads;
+                        return Pattern();
+                    }};
 };
+
+TEST_F(AboutWindow, ThePictureIsReadOnceWhenTheWindowFirstShows) {
+    EXPECT_EQ(pictureReads, 0);
+    form.show();
+    form.hide();
+    form.show();
+    EXPECT_EQ(pictureReads, 1);
+}
 
 TEST_F(AboutWindow, LayoutCaptionsAndPlace) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("О программе"));
