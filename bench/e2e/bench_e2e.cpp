@@ -2,10 +2,11 @@
 // windows shown, the analyser running:
 //   e2e_startup_ms            exec to the first painted window, median of 5
 //   e2e_playing_rss_mb        resident memory after 10 s of playing
-//   e2e_playing_private_mb    of which only the process can ever use: the
-//                             pages it wrote (heap, stacks, the libraries'
-//                             relocated data), not the libraries' code and
-//                             constants, which other programs share
+//   e2e_playing_private_mb    of which only the process can ever use: its
+//                             anonymous pages (heap, stacks, the libraries'
+//                             relocated data), not the files it maps, whose
+//                             pages other programs share (and which count as
+//                             dirty while a fresh copy is still unwritten)
 //   e2e_playing_core_percent  user + system time over the next 30 s of
 //                             playing, percent of one core
 //   e2e_floor_core_percent    the same measure for the barest Qt window that
@@ -79,7 +80,7 @@ std::pair<double, double> Memory(pid_t pid) {
         }
         if (key == "Rss:")
             rss = double(kb) / 1024;
-        else if (key == "Private_Dirty:")
+        else if (key == "Anonymous:")
             priv += double(kb) / 1024;
     }
     return {rss, priv};
