@@ -14,6 +14,8 @@
 //                             20 ms (bench/support/ticking_window.h): what a
 //                             window with these clocks costs on this machine
 //   e2e_to_floor_ratio        the player's over the floor
+//   e2e_floor_rss_mb          resident memory of that window with FFmpeg and
+//                             SDL loaded: what the libraries alone cost
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -161,6 +163,7 @@ int main() {
 
     const pid_t yardstick = Spawn((build / "bench" / "ticking_qt_window").string(), {});
     std::this_thread::sleep_for(std::chrono::seconds(3));
+    const double floorRss = Memory(yardstick).first;
     const double floorBefore = CpuSeconds(yardstick);
     const int64_t floorStart = MonotonicNs();
     std::this_thread::sleep_for(std::chrono::seconds(20));
@@ -175,5 +178,6 @@ int main() {
     std::printf("e2e_playing_core_percent: %.2f\n", 100.0 * cpu / wall);
     std::printf("e2e_floor_core_percent: %.2f\n", 100.0 * floorCpu / floorWall);
     std::printf("e2e_to_floor_ratio: %.2f\n", (cpu / wall) / (floorCpu / floorWall));
+    std::printf("e2e_floor_rss_mb: %.1f\n", floorRss);
     return 0;
 }
