@@ -18,9 +18,10 @@ extern "C" {
 namespace tavo::audio {
 
 namespace {
-// The mixer's ring holds this much sound: it refills at half, so changes made
-// while playing (a start, a stop, a volume) are heard within 45 to 90 ms plus
-// the device's own buffer, and the mixer wakes about 25 times a second.
+// The mixer's ring holds this much sound. A device that pulls has it filled
+// with just the buffer it takes, so changes made while playing (a start, a
+// stop, a volume) are heard from its next buffer on. For a reader that does
+// not, the mixer refills at half, and changes are heard within 45 to 90 ms.
 constexpr int kRingMilliseconds = 85;
 // An output paced by the mixer has no buffer of its own: its ring holds that
 // buffer too, so that changes are heard about as late as before (85 to 170
@@ -28,8 +29,7 @@ constexpr int kRingMilliseconds = 85;
 // Each wake-up costs far more than its work while one stream plays.
 constexpr int kPacedRingMilliseconds = 170;
 // The end watcher sleeps until the next mixed end is due to be heard; with
-// none mixed it only looks now and then, in case a wake-up was missed.
-constexpr auto kWatchBackstop = std::chrono::milliseconds(500);
+// none mixed, until the mixer reports one.
 constexpr auto kWatchShortest = std::chrono::milliseconds(1);
 // Free waits at most this long for a fade to silence to be heard: more than
 // the longest ring and a device's buffer.
@@ -91,7 +91,10 @@ bool FfmpegAudioLibrary::Init(int device, DWORD freq, DWORD, void*) {
     ring_ = std::move(ring);
     output_ = std::move(output);
     mixer_ = std::make_unique<Mixer>(
-        *ring_, rate_, streams_, [this] { EndMixed(); }, output_->PacedByMixer());
+        *ring_, rate_, streams_, [this] { EndMixed(); }, output_->PacedByMixer(),
+        output_->PulledFrames());
+    if (output_->PulledFrames() > 0)
+        output_->SetFiller(mixer_.get());
     mixer_->Start();
     output_->Start();
     {
@@ -434,16 +437,17 @@ void FfmpegAudioLibrary::WatchEnds() {
         for (const Due& d : due)
             d.proc(d.sync, d.stream, 0, d.user);
         ReapFreed();
-        auto wait = std::chrono::duration_cast<std::chrono::steady_clock::duration>(kWatchBackstop);
-        if (next != INT64_MAX) {
+        lock.lock();
+        const auto woken = [&] { return !watching_ || endsMixed_ != seen; };
+        if (next == INT64_MAX) {
+            watchWake_.wait(lock, woken);
+        } else {
             // Due when the output reaches it; the clock of a device runs at
             // the mixer's rate.
-            const auto due_in = std::chrono::microseconds((next - heard) * 1'000'000 / rate_);
-            wait = std::clamp<std::chrono::steady_clock::duration>(due_in, kWatchShortest,
-                                                                   kWatchBackstop);
+            const auto dueIn = std::chrono::microseconds((next - heard) * 1'000'000 / rate_);
+            watchWake_.wait_for(lock, std::max<std::chrono::microseconds>(dueIn, kWatchShortest),
+                                woken);
         }
-        lock.lock();
-        watchWake_.wait_for(lock, wait, [&] { return !watching_ || endsMixed_ != seen; });
         seen = endsMixed_;
     }
 }

@@ -2,20 +2,30 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 namespace tavo::audio {
 
+namespace {
+size_t RefillChunk(const SampleRing& ring, size_t pulledFrames) {
+    const size_t block = Mixer::kBlockFrames;
+    if (pulledFrames > 0)
+        return (pulledFrames + block - 1) / block * block;
+    // Once half the ring is free: big enough chunks to keep wake-ups rare,
+    // while the ring still holds half its length when the mixer wakes.
+    return std::max(block, ring.CapacityFrames() / 2 / block * block);
+}
+}  // namespace
+
 Mixer::Mixer(SampleRing& ring, int rate, const HandleTable<Stream>& streams, EndListener onEndMixed,
-             MixerPaced* paced)
+             MixerPaced* paced, size_t pulledFrames)
     : ring_(ring),
       paced_(paced),
       rate_(rate),
       streams_(streams),
       onEndMixed_(std::move(onEndMixed)),
-      // Once half the ring is free: big enough chunks to keep wake-ups rare,
-      // while the ring still holds half its length when the mixer wakes.
-      refill_(
-          std::max<size_t>(kBlockFrames, ring.CapacityFrames() / 2 / kBlockFrames * kBlockFrames)),
+      pulled_(pulledFrames > 0),
+      refill_(RefillChunk(ring, pulledFrames)),
       master_(rate),
       block_(kBlockFrames * 2) {
     master_.SetRampFrames(refill_);
@@ -28,8 +38,15 @@ Mixer::~Mixer() {
 void Mixer::Start() {
     if (running_)
         return;
+    windowStart_ = std::chrono::steady_clock::now();
     running_ = true;
-    thread_ = std::thread([this] { Run(); });
+    if (!pulled_)
+        thread_ = std::thread([this] { Run(); });
+}
+
+void Mixer::FillFor(size_t frames) {
+    if (pulled_ && running_)
+        Fill(frames);
 }
 
 void Mixer::Stop() {
@@ -60,30 +77,33 @@ bool Mixer::MixBlock(float* out, int frames, int64_t outputStart) {
     return ended;
 }
 
-void Mixer::Run() {
+void Mixer::Fill(size_t readable) {
     using Clock = std::chrono::steady_clock;
-    auto windowStart = Clock::now();
-    Clock::duration busy{};
+    const auto start = Clock::now();
+    while (ring_.ReadableFrames() < readable && ring_.FreeFrames() >= size_t(kBlockFrames) &&
+           running_) {
+        const bool ended = MixBlock(block_.data(), kBlockFrames, ring_.FramesWritten());
+        ring_.Write(block_.data(), kBlockFrames);
+        if (ended && onEndMixed_)
+            onEndMixed_();
+    }
+    const auto now = Clock::now();
+    busy_ += now - start;
+    const auto window = now - windowStart_;
+    if (window >= std::chrono::milliseconds(500)) {
+        cpu_.store(float(100.0 * std::chrono::duration<double>(busy_).count() /
+                         std::chrono::duration<double>(window).count()),
+                   std::memory_order_relaxed);
+        busy_ = {};
+        windowStart_ = now;
+    }
+}
+
+void Mixer::Run() {
     while (running_) {
         if (paced_)
             paced_->TakePlayed();
-        const auto start = Clock::now();
-        while (ring_.FreeFrames() >= size_t(kBlockFrames) && running_) {
-            const bool ended = MixBlock(block_.data(), kBlockFrames, ring_.FramesWritten());
-            ring_.Write(block_.data(), kBlockFrames);
-            if (ended && onEndMixed_)
-                onEndMixed_();
-        }
-        busy += Clock::now() - start;
-        const auto now = Clock::now();
-        const auto window = now - windowStart;
-        if (window >= std::chrono::milliseconds(500)) {
-            cpu_.store(float(100.0 * std::chrono::duration<double>(busy).count() /
-                             std::chrono::duration<double>(window).count()),
-                       std::memory_order_relaxed);
-            busy = {};
-            windowStart = now;
-        }
+        Fill(SIZE_MAX);
         if (paced_)
             SleepUntil(paced_->RoomAt(refill_));
         else

@@ -1,23 +1,26 @@
 #pragma once
-// The library's mixer thread: it keeps the output ring full, block by block,
-// decoding every playing stream ahead, running its effects and volume ramp,
-// summing the streams and applying the master volume ramp. It fills the ring
-// up, then sleeps until the output has emptied half of it, so it wakes a few
-// times a second rather than for every block. For an output paced by the
-// mixer (MixerPaced) it takes the played frames itself and sleeps by the
-// output's clock, so that no second thread wakes with it.
+// The library's mixer: it fills the output ring, block by block, decoding
+// every playing stream ahead, running its effects and volume ramp, summing
+// the streams and applying the master volume ramp. An output that pulls
+// (RingFiller) has it mix on the device's own thread, just the frames that
+// thread is about to take; the mixer then has no thread. Otherwise its own
+// thread fills the ring up, then sleeps until the output has emptied half of
+// it, so it wakes a few times a second rather than for every block; for an
+// output paced by the mixer (MixerPaced) it takes the played frames itself
+// and sleeps by the output's clock, so that no second thread wakes with it.
 //
 // Volume targets glide over one refill chunk (RefillFrames): every target
 // that callers set between two wake-ups is spread over the frames mixed at
 // the next one, so that a fade set in steps is heard as a smooth slope.
 //
-// THREADS. Only the mixer thread mixes; it never allocates while mixing. It
-// waits for callers only for a moment: for the stream table's short lock,
-// and for a stream's lock at most kLockPatience before it skips that stream
-// for one block (see Stream). SetMasterVolume, MasterVolume and CpuPercent
-// may be called from any thread. The end listener runs on the mixer thread,
-// after the block holding a stream's last frame (or the last sound of a freed
-// stream or of a removed effect) is in the ring; it must return at once.
+// THREADS. Only one thread mixes: the mixer thread, or the device's thread
+// that pulls; it never allocates while mixing. It waits for callers only for
+// a moment: for the stream table's short lock, and for a stream's lock at
+// most kLockPatience before it skips that stream for one block (see Stream).
+// SetMasterVolume, MasterVolume and CpuPercent may be called from any thread.
+// The end listener runs on the mixing thread, after the block holding a
+// stream's last frame (or the last sound of a freed stream or of a removed
+// effect) is in the ring; it must return at once.
 
 #include <atomic>
 #include <chrono>
@@ -35,22 +38,27 @@
 
 namespace tavo::audio {
 
-class Mixer {
+class Mixer : public RingFiller {
   public:
     static constexpr int kBlockFrames = 256;
 
     using EndListener = std::function<void()>;
 
     // `paced`, when given, stands in for the ring's reader (see MixerPaced).
+    // `pulledFrames`, when not 0, is what an output that pulls takes at each
+    // wake-up (see RingFiller): the mixer then mixes only in FillFor.
     Mixer(SampleRing& ring, int rate, const HandleTable<Stream>& streams,
-          EndListener onEndMixed = nullptr, MixerPaced* paced = nullptr);
-    ~Mixer();
+          EndListener onEndMixed = nullptr, MixerPaced* paced = nullptr, size_t pulledFrames = 0);
+    ~Mixer() override;
 
+    // Starts the mixer thread, or lets FillFor mix for an output that pulls.
     void Start();
     void Stop();
 
-    // Frames mixed at one wake-up, once the output has emptied half the ring.
+    // Frames mixed at one wake-up: what the output pulls, or half the ring.
     size_t RefillFrames() const { return refill_; }
+
+    void FillFor(size_t frames) override;
 
     void SetMasterVolume(float volume) { master_.SetTarget(volume); }
     float MasterVolume() const { return master_.Target(); }
@@ -67,6 +75,9 @@ class Mixer {
 
   private:
     void Run();
+    // Mixes blocks into the ring until `readable` frames are readable, or
+    // less than a block is free; counts the time spent for CpuPercent.
+    void Fill(size_t readable);
     // Returns at `until`, or at once when the mixer stops.
     void SleepUntil(std::chrono::steady_clock::time_point until);
 
@@ -75,6 +86,7 @@ class Mixer {
     const int rate_;
     const HandleTable<Stream>& streams_;
     const EndListener onEndMixed_;
+    const bool pulled_;
     const size_t refill_;
     dsp::VolumeRamp master_;
     bool soundedBefore_ = false;  // the last block mixed held some stream's frames
@@ -83,6 +95,9 @@ class Mixer {
     std::mutex sleepMutex_;
     std::condition_variable sleep_;
     std::atomic<float> cpu_{0.0f};
+    // Mixing thread only: the CpuPercent window.
+    std::chrono::steady_clock::time_point windowStart_;
+    std::chrono::steady_clock::duration busy_{};
     std::thread thread_;
 };
 

@@ -3,13 +3,16 @@
 //
 // THREADS. Open, Start and Close are called by the library on the caller's
 // thread. The output then reads the ring from its own thread (the device
-// callback, or the test that steps it): that reader only copies frames out of
-// the ring, never waits for the mixer, and plays silence when the ring runs
-// dry. An output paced by the mixer (MixerPaced) has no reader of its own:
-// the mixer thread takes the played frames for it. LatencyFrames and
-// HeardFrame may be called from any thread.
+// callback, or the test that steps it), and plays silence when the ring runs
+// dry. An output that pulls (PulledFrames) has the mixer fill the ring on
+// that thread first (RingFiller), just before it reads; any other reader
+// only copies frames out of the ring and never waits for the mixer. An
+// output paced by the mixer (MixerPaced) has no reader of its own: the mixer
+// thread takes the played frames for it. LatencyFrames and HeardFrame may be
+// called from any thread.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 
 #include "audio/sample_ring.h"
@@ -29,6 +32,17 @@ class MixerPaced {
     virtual std::chrono::steady_clock::time_point RoomAt(size_t frames) const = 0;
 };
 
+// What a device's thread calls to have the ring filled just in time. That
+// thread wakes for every device buffer anyway; mixing there, rather than on
+// a thread of its own woken with it, halves the wake-ups of steady playback.
+class RingFiller {
+  public:
+    virtual ~RingFiller() = default;
+    // Device thread: mixes until at least `frames` frames are readable, or
+    // less than a mixer block is free.
+    virtual void FillFor(size_t frames) = 0;
+};
+
 class Output {
   public:
     virtual ~Output() = default;
@@ -46,6 +60,11 @@ class Output {
     }
     // Non-null when the mixer thread paces this output instead of a reader.
     virtual MixerPaced* PacedByMixer() { return nullptr; }
+    // After Open: the frames the device's thread takes at each wake-up when
+    // it has the mixer fill the ring for it (SetFiller, before Start); 0 when
+    // the mixer keeps the ring full from a thread of its own.
+    virtual size_t PulledFrames() const { return 0; }
+    virtual void SetFiller(RingFiller*) {}
 };
 
 }  // namespace tavo::audio

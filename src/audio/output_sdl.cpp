@@ -1,7 +1,11 @@
 #include "audio/output_sdl.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+
+#include "audio/mixer.h"
 
 namespace tavo::audio {
 
@@ -29,7 +33,19 @@ class AudioSubsystem {
   private:
     bool ok_;
 };
+
+int64_t SteadyNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 }  // namespace
+
+int OutputSdl::PeriodFrames(int rate) {
+    const int block = Mixer::kBlockFrames;
+    const int frames = int(int64_t(rate) * kPeriodMilliseconds / 1000);
+    return std::max(block, (frames + block / 2) / block * block);
+}
 
 OutputSdl::~OutputSdl() {
     Close();
@@ -77,11 +93,12 @@ bool OutputSdl::Open(SampleRing& ring, int rate) {
         }
     }
     ring_ = &ring;
+    rate_ = rate;
     SDL_AudioSpec want{};
     want.freq = rate;
     want.format = AUDIO_F32SYS;
     want.channels = Uint8(ring.Channels());
-    want.samples = 1024;
+    want.samples = Uint16(std::min(PeriodFrames(rate), 32768));
     want.callback = &OutputSdl::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};
@@ -92,6 +109,9 @@ bool OutputSdl::Open(SampleRing& ring, int rate) {
         return false;
     }
     latency_ = have.samples;
+    handOverSeq_.store(0, std::memory_order_relaxed);
+    handOverRead_.store(ring.FramesRead(), std::memory_order_relaxed);
+    handOverAt_.store(0, std::memory_order_relaxed);
     return true;
 }
 
@@ -115,12 +135,51 @@ void OutputSdl::Close() {
 
 void OutputSdl::Callback(void* self, Uint8* stream, int bytes) {
     auto* out = static_cast<OutputSdl*>(self);
-    const size_t channels = size_t(out->ring_->Channels());
+    SampleRing& ring = *out->ring_;
+    const size_t channels = size_t(ring.Channels());
     const size_t frames = size_t(bytes) / (channels * sizeof(float));
     float* samples = reinterpret_cast<float*>(stream);
-    const size_t got = out->ring_->Read(samples, frames);
+    size_t got = 0;
+    while (got < frames) {
+        const size_t wanted = std::min(frames - got, ring.CapacityFrames());
+        if (out->filler_)
+            out->filler_->FillFor(wanted);
+        const size_t n = ring.Read(samples + got * channels, wanted);
+        got += n;
+        if (n < wanted)
+            break;
+    }
     if (got < frames)
         std::memset(samples + got * channels, 0, (frames - got) * channels * sizeof(float));
+    out->HandOver(ring.FramesRead());
+}
+
+void OutputSdl::HandOver(int64_t read) {
+    const uint32_t seq = handOverSeq_.load(std::memory_order_relaxed);
+    handOverSeq_.store(seq + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    handOverRead_.store(read, std::memory_order_relaxed);
+    handOverAt_.store(SteadyNanoseconds(), std::memory_order_relaxed);
+    handOverSeq_.store(seq + 2, std::memory_order_release);
+}
+
+int64_t OutputSdl::HeardFrame(const SampleRing&) const {
+    int64_t read = 0;
+    int64_t at = 0;
+    for (;;) {
+        const uint32_t before = handOverSeq_.load(std::memory_order_acquire);
+        read = handOverRead_.load(std::memory_order_relaxed);
+        at = handOverAt_.load(std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if ((before & 1) == 0 && handOverSeq_.load(std::memory_order_relaxed) == before)
+            break;
+    }
+    if (at == 0)  // nothing handed over yet
+        return read - latency_;
+    // Clamped before scaling, so that a device stalled for days cannot overflow.
+    const int64_t elapsed = std::clamp<int64_t>(SteadyNanoseconds() - at, 0, 1'000'000'000);
+    const int64_t played = elapsed * rate_ / 1'000'000'000;
+    return read - latency_ + std::min(played, latency_);
 }
 
 }  // namespace tavo::audio

@@ -1,10 +1,16 @@
 #pragma once
 // Devices 1 and up: an SDL2 audio device (1 is the system's default output,
 // 2... the outputs SDL lists, in its order). Only SDL's audio subsystem is
-// used. The device callback copies from the ring and fills any shortfall
-// with silence.
+// used. The device callback has the mixer fill the ring with the frames it
+// is about to take (RingFiller), copies them and fills any shortfall with
+// silence. Its buffer lasts about kPeriodMilliseconds at every rate: each
+// callback is a wake-up of a thread, and wake-ups cost far more than the
+// mixing they do, while a change made now is still heard within a buffer.
 
 #include <SDL2/SDL.h>
+
+#include <atomic>
+#include <cstdint>
 
 #include "audio/output.h"
 
@@ -12,13 +18,23 @@ namespace tavo::audio {
 
 class OutputSdl : public Output {
   public:
+    static constexpr int kPeriodMilliseconds = 46;
+
     explicit OutputSdl(int device) : device_(device) {}
     ~OutputSdl() override;
     bool Open(SampleRing& ring, int rate) override;
     bool Start() override;
     void Close() override;
     int64_t LatencyFrames() const override { return latency_; }
+    // The buffer handed to the device at the last callback sounds from then
+    // on in real time: the frame heard moves on through it by the clock.
+    int64_t HeardFrame(const SampleRing& ring) const override;
+    size_t PulledFrames() const override { return size_t(latency_); }
+    void SetFiller(RingFiller* filler) override { filler_ = filler; }
 
+    // The device buffer asked for at `rate`: kPeriodMilliseconds in whole
+    // mixer blocks.
+    static int PeriodFrames(int rate);
     // Whether SDL knows output `device` (1 = default, 2... listed ones).
     static bool DeviceExists(int device);
     // Whether the default capture device can be opened (it is closed again).
@@ -26,12 +42,21 @@ class OutputSdl : public Output {
 
   private:
     static void Callback(void* self, Uint8* stream, int bytes);
+    // Device thread: records that the ring has been read up to `read` now.
+    void HandOver(int64_t read);
 
     int device_;
     SampleRing* ring_ = nullptr;
+    RingFiller* filler_ = nullptr;
     SDL_AudioDeviceID id_ = 0;
     bool subsystem_ = false;
+    int rate_ = 0;
     int64_t latency_ = 0;
+    // The last hand-over: the ring's read count and the steady clock in
+    // nanoseconds, consistent as a pair while handOverSeq_ is even.
+    std::atomic<uint32_t> handOverSeq_{0};
+    std::atomic<int64_t> handOverRead_{0};
+    std::atomic<int64_t> handOverAt_{0};
 };
 
 }  // namespace tavo::audio
