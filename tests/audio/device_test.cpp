@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "audio/create_audio_library.h"
+#include "audio/dsp/edge_ramp.h"
+#include "audio/output_sdl.h"
 #include "support/audio_fixtures.h"
 
 namespace tavo::testing {
@@ -40,6 +42,39 @@ TEST(DeviceTest, PositionAdvancesWithRealTimeOnDevicesZeroAndOne) {
         EXPECT_GE(lib->GetCPU(), 0.0f);
         EXPECT_TRUE(lib->Free());
     }
+}
+
+// The analysers and the time display read the heard position many times per
+// device buffer: it moves on with the clock, never by a whole buffer at once.
+TEST(DeviceTest, HeardPositionMovesWithTheClockThroughEachDeviceBuffer) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto lib = CreateAudioLibrary();
+    ASSERT_TRUE(lib->Init(1, 44100, 0, nullptr));
+    const HSTREAM s = lib->StreamCreateFile(false, MakeTone("clock.wav", 3.0), 0, 0, 0);
+    ASSERT_NE(s, 0u);
+    ASSERT_TRUE(lib->ChannelPlay(s, false));
+    std::this_thread::sleep_for(200ms);
+    using Clock = std::chrono::steady_clock;
+    const int64_t slack = 44100 * 5 / 1000;  // the dummy device's rounding of its period
+    int64_t last = int64_t(lib->ChannelGetPosition(s, POS_BYTE) / 4);
+    const int64_t first = last;
+    auto lastAt = Clock::now();
+    int64_t worstLead = INT64_MIN;
+    for (int i = 0; i < 60; ++i) {
+        std::this_thread::sleep_for(2ms);
+        const int64_t now = int64_t(lib->ChannelGetPosition(s, POS_BYTE) / 4);
+        const auto at = Clock::now();
+        ASSERT_GE(now, last);
+        const int64_t clock =
+            std::chrono::duration_cast<std::chrono::microseconds>(at - lastAt).count() * 44100 /
+            1'000'000;
+        worstLead = std::max(worstLead, (now - last) - clock);
+        last = now;
+        lastAt = at;
+    }
+    EXPECT_GT(last, first);
+    EXPECT_LE(worstLead, slack);
+    EXPECT_TRUE(lib->Free());
 }
 
 TEST(DeviceTest, RecordInitFindsTheDummyCaptureDevice) {
@@ -91,6 +126,44 @@ TEST(DeviceTest, VolumesScaleWhatReachesTheDevice) {
     }
     EXPECT_NEAR(peaks[0], 0.8, 0.02);
     EXPECT_NEAR(peaks[1] / peaks[0], 0.25, 0.02);
+}
+
+// A stop is heard from the next device buffer: what sounds after the position
+// heard when Stop is called is at most that buffer and the stop's fall.
+TEST(DeviceTest, AStopIsHeardWithinOneDeviceBuffer) {
+    const std::string tone = MakeTone("disk-stop.wav", 3.0, 440, 0.8);
+    const std::string file = FixtureDir() + "/disk-stop-out.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    auto lib = CreateAudioLibrary();
+    ASSERT_TRUE(lib->Init(1, 44100, 0, nullptr));
+    const HSTREAM s = lib->StreamCreateFile(false, tone, 0, 0, 0);
+    ASSERT_NE(s, 0u);
+    ASSERT_TRUE(lib->ChannelPlay(s, false));
+    std::this_thread::sleep_for(400ms);
+    const int64_t heardAtStop = int64_t(lib->ChannelGetPosition(s, POS_BYTE) / 4);
+    ASSERT_TRUE(lib->ChannelStop(s));
+    std::this_thread::sleep_for(300ms);
+    lib->Free();
+
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t frames = bytes.size() / (2 * sizeof(float));
+    std::vector<float> samples(frames * 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    auto sounds = [&](size_t frame) { return std::fabs(samples[2 * frame]) > 1e-4f; };
+    size_t first = 0;
+    while (first < frames && !sounds(first))
+        ++first;
+    size_t end = frames;
+    while (end > first && !sounds(end - 1))
+        --end;
+    ASSERT_LT(first, end);
+    // The tone's first sample is 0: its first frame lies one before the first heard.
+    const int64_t played = int64_t(end - first) + 1;
+    EXPECT_GT(heardAtStop, 44100 / 10);
+    EXPECT_LE(played - heardAtStop,
+              OutputSdl::PeriodFrames(44100) + int64_t(dsp::EdgeRamp(44100).Frames()) + 1);
 }
 
 // The player's close fades its sound to silence, 1 % every 10 ms, then frees
