@@ -1,5 +1,6 @@
 // The audio library's costs: decoding and mixing against a bare FFmpeg
 // decode, CPU of real-time playback, and memory of two open streams.
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,11 +115,42 @@ double RssMb() {
     return resident * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-double PlaybackCorePercent(AudioLibrary& lib, const std::vector<HSTREAM>& streams, bool crossfade) {
+// Context switches of every thread of the process but the calling one: each
+// is a wake-up, which costs far more than the little audio work it does.
+long OtherThreadsSwitches() {
+    long total = 0;
+    const std::string self = std::to_string(gettid());
+    DIR* dir = opendir("/proc/self/task");
+    if (!dir)
+        return 0;
+    while (dirent* entry = readdir(dir)) {
+        const std::string tid = entry->d_name;
+        if (tid == "." || tid == ".." || tid == self)
+            continue;
+        std::ifstream status("/proc/self/task/" + tid + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+                line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                total += std::atol(line.c_str() + line.find(':') + 1);
+        }
+    }
+    closedir(dir);
+    return total;
+}
+
+struct PlaybackCost {
+    double corePercent;
+    double wakeupsPerSecond;  // of the library's threads
+};
+
+PlaybackCost MeasurePlayback(AudioLibrary& lib, const std::vector<HSTREAM>& streams,
+                             bool crossfade) {
     for (HSTREAM s : streams)
         lib.ChannelPlay(s, false);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const double cpu0 = ProcessSeconds();
+    const long switches0 = OtherThreadsSwitches();
     const auto wall0 = std::chrono::steady_clock::now();
     if (crossfade && streams.size() == 2) {
         for (int step = 0; step < 150; ++step) {
@@ -132,9 +164,25 @@ double PlaybackCorePercent(AudioLibrary& lib, const std::vector<HSTREAM>& stream
     }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    const PlaybackCost cost{100.0 * (ProcessSeconds() - cpu0) / wall,
+                            double(OtherThreadsSwitches() - switches0) / wall};
     for (HSTREAM s : streams)
         lib.ChannelStop(s);
-    return 100.0 * (ProcessSeconds() - cpu0) / wall;
+    return cost;
+}
+
+// One file played on SDL's device (the dummy driver under scripts/bench,
+// which paces in real time as a sound card does): the player's usual path.
+bool PrintDevicePlayback(const std::string& path) {
+    auto lib = CreateAudioLibrary();
+    if (!lib->Init(1, 44100, 0, nullptr))
+        return false;
+    const HSTREAM s = lib->StreamCreateFile(false, path, 0, 0, 0);
+    const PlaybackCost cost = MeasurePlayback(*lib, {s}, false);
+    std::printf("device_playback_core_percent: %.3f\n", cost.corePercent);
+    std::printf("device_playback_wakeups_per_s: %.1f\n", cost.wakeupsPerSecond);
+    lib->Free();
+    return true;
 }
 
 }  // namespace
@@ -159,7 +207,9 @@ int main() {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const double baseline = RssMb();
     const HSTREAM a = lib->StreamCreateFile(false, mp3, 0, 0, 0);
-    std::printf("mp3_playback_core_percent: %.3f\n", PlaybackCorePercent(*lib, {a}, false));
+    const PlaybackCost mp3Cost = MeasurePlayback(*lib, {a}, false);
+    std::printf("mp3_playback_core_percent: %.3f\n", mp3Cost.corePercent);
+    std::printf("mp3_playback_wakeups_per_s: %.1f\n", mp3Cost.wakeupsPerSecond);
 
     const HSTREAM b = lib->StreamCreateFile(false, ogg, 0, 0, 0);
     for (HSTREAM s : {a, b}) {
@@ -174,9 +224,12 @@ int main() {
             lib->FXSetParameters(fx, &p);
         }
     }
-    std::printf("crossfade_eq_core_percent: %.3f\n", PlaybackCorePercent(*lib, {a, b}, true));
+    std::printf("crossfade_eq_core_percent: %.3f\n",
+                MeasurePlayback(*lib, {a, b}, true).corePercent);
     std::printf("two_streams_rss_mb: %.3f\n", RssMb() - baseline);
     lib->Free();
+    if (!PrintDevicePlayback(mp3))
+        std::fprintf(stderr, "# no SDL device for device_playback_*\n");
 
     // Decoding whole files last: the heap they leave resident would otherwise
     // be counted in the baseline of the memory figure.
