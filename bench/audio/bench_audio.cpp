@@ -171,6 +171,17 @@ PlaybackCost MeasurePlayback(AudioLibrary& lib, const std::vector<HSTREAM>& stre
     return cost;
 }
 
+// Wake-ups per second of the library's threads over `seconds` of the calling
+// thread's sleep.
+double WakeupsWhileSleeping(double seconds) {
+    const long switches0 = OtherThreadsSwitches();
+    const auto wall0 = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    return double(OtherThreadsSwitches() - switches0) / wall;
+}
+
 // One file played on SDL's device (the dummy driver under scripts/bench,
 // which paces in real time as a sound card does): the player's usual path.
 bool PrintDevicePlayback(const std::string& path) {
@@ -181,6 +192,8 @@ bool PrintDevicePlayback(const std::string& path) {
     const PlaybackCost cost = MeasurePlayback(*lib, {s}, false);
     std::printf("device_playback_core_percent: %.3f\n", cost.corePercent);
     std::printf("device_playback_wakeups_per_s: %.1f\n", cost.wakeupsPerSecond);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::printf("device_stopped_wakeups_per_s: %.1f\n", WakeupsWhileSleeping(2.0));
     lib->Free();
     return true;
 }
@@ -210,6 +223,8 @@ int main() {
     const PlaybackCost mp3Cost = MeasurePlayback(*lib, {a}, false);
     std::printf("mp3_playback_core_percent: %.3f\n", mp3Cost.corePercent);
     std::printf("mp3_playback_wakeups_per_s: %.1f\n", mp3Cost.wakeupsPerSecond);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::printf("mp3_stopped_wakeups_per_s: %.1f\n", WakeupsWhileSleeping(2.0));
 
     const HSTREAM b = lib->StreamCreateFile(false, ogg, 0, 0, 0);
     for (HSTREAM s : {a, b}) {

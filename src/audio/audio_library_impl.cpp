@@ -184,6 +184,11 @@ float FfmpegAudioLibrary::GetCPU() {
     return initialized_ ? mixer_->CpuPercent() : 0.0f;
 }
 
+void FfmpegAudioLibrary::WakeMixer() {
+    if (mixer_)
+        mixer_->Wake();
+}
+
 int64_t FfmpegAudioLibrary::HeardFrame() const {
     if (!ring_ || !output_)
         return 0;
@@ -236,6 +241,7 @@ bool FfmpegAudioLibrary::StreamFree(HSTREAM handle) {
     stream->Free();
     if (!streams_.Retire(handle))
         return false;
+    WakeMixer();
     stream.reset();
     ReapFreed();
     std::vector<DWORD> owned;
@@ -257,7 +263,10 @@ QWORD FfmpegAudioLibrary::StreamGetFilePosition(HSTREAM handle, DWORD mode) {
 
 bool FfmpegAudioLibrary::ChannelPlay(DWORD handle, bool restart) {
     auto stream = Find(handle);
-    return stream && stream->Play(restart);
+    if (!stream || !stream->Play(restart))
+        return false;
+    WakeMixer();
+    return true;
 }
 
 bool FfmpegAudioLibrary::ChannelStop(DWORD handle) {
@@ -265,6 +274,7 @@ bool FfmpegAudioLibrary::ChannelStop(DWORD handle) {
     if (!stream)
         return false;
     stream->Stop(HeardFrame());
+    WakeMixer();
     return true;
 }
 
@@ -284,7 +294,10 @@ bool FfmpegAudioLibrary::ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode)
     auto stream = Find(handle);
     if (!stream || mode != POS_BYTE || pos < 0)
         return false;
-    return stream->SetPosition(pos / stream->BytesPerFrame());
+    if (!stream->SetPosition(pos / stream->BytesPerFrame()))
+        return false;
+    WakeMixer();
+    return true;
 }
 
 QWORD FfmpegAudioLibrary::ChannelGetLength(DWORD handle, DWORD mode) {

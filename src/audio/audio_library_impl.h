@@ -96,6 +96,8 @@ class FfmpegAudioLibrary : public AudioLibrary {
     // Lets go of the freed streams that have nothing left to sound.
     void ReapFreed();
     void EndMixed();  // mixer thread
+    // A stream changed what there is to mix (see Mixer::Wake).
+    void WakeMixer();
 
     OutputFactory factory_;
     std::mutex deviceMutex_;  // Init and Free

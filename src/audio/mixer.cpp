@@ -101,19 +101,44 @@ void Mixer::Fill(size_t readable) {
 
 void Mixer::Run() {
     while (running_) {
-        if (paced_)
+        if (paced_) {
+            {
+                // A Wake from here on is seen by the sleep below.
+                std::lock_guard lock(sleepMutex_);
+                woken_ = false;
+            }
             paced_->TakePlayed();
+        }
         Fill(SIZE_MAX);
         if (paced_)
-            SleepUntil(paced_->RoomAt(refill_));
+            SleepUntil(paced_->RoomAt(refill_), Idle());
         else
             ring_.WaitForRoom(refill_);
     }
 }
 
-void Mixer::SleepUntil(std::chrono::steady_clock::time_point until) {
+void Mixer::Wake() {
+    if (!paced_)
+        return;
+    {
+        std::lock_guard lock(sleepMutex_);
+        woken_ = true;
+    }
+    sleep_.notify_all();
+}
+
+bool Mixer::Idle() const {
+    bool wanted = false;
+    streams_.ForEach([&](DWORD, const Stream& stream) { wanted = wanted || stream.WantsMixing(); });
+    return !wanted;
+}
+
+void Mixer::SleepUntil(std::chrono::steady_clock::time_point until, bool idle) {
     std::unique_lock lock(sleepMutex_);
-    sleep_.wait_until(lock, until, [this] { return !running_; });
+    if (idle)
+        sleep_.wait(lock, [this] { return !running_ || woken_; });
+    else
+        sleep_.wait_until(lock, until, [this] { return !running_; });
 }
 
 }  // namespace tavo::audio

@@ -7,7 +7,9 @@
 // thread fills the ring up, then sleeps until the output has emptied half of
 // it, so it wakes a few times a second rather than for every block; for an
 // output paced by the mixer (MixerPaced) it takes the played frames itself
-// and sleeps by the output's clock, so that no second thread wakes with it.
+// and sleeps by the output's clock, so that no second thread wakes with it;
+// once no stream wants mixing it sleeps until a caller wakes it (Wake), as
+// that clock plays silence by itself.
 //
 // Volume targets glide over one refill chunk (RefillFrames): every target
 // that callers set between two wake-ups is spread over the frames mixed at
@@ -59,6 +61,9 @@ class Mixer : public RingFiller {
     size_t RefillFrames() const { return refill_; }
 
     void FillFor(size_t frames) override;
+    // Any thread: a stream may want mixing again (it was played, stopped,
+    // moved or freed); ends the idle sleep of a mixer paced by its output.
+    void Wake();
 
     void SetMasterVolume(float volume) { master_.SetTarget(volume); }
     float MasterVolume() const { return master_.Target(); }
@@ -78,8 +83,11 @@ class Mixer : public RingFiller {
     // Mixes blocks into the ring until `readable` frames are readable, or
     // less than a block is free; counts the time spent for CpuPercent.
     void Fill(size_t readable);
-    // Returns at `until`, or at once when the mixer stops.
-    void SleepUntil(std::chrono::steady_clock::time_point until);
+    // Returns at `until` (never, when idle), at once when the mixer stops,
+    // or when idle and woken.
+    void SleepUntil(std::chrono::steady_clock::time_point until, bool idle);
+    // True when no stream wants mixing (see Stream::WantsMixing).
+    bool Idle() const;
 
     SampleRing& ring_;
     MixerPaced* const paced_;
@@ -93,6 +101,7 @@ class Mixer : public RingFiller {
     std::vector<float> block_;
     std::atomic<bool> running_{false};  // set false under sleepMutex_, so SleepUntil sees it
     std::mutex sleepMutex_;
+    bool woken_ = false;  // under sleepMutex_: Wake since the mixer last looked
     std::condition_variable sleep_;
     std::atomic<float> cpu_{0.0f};
     // Mixing thread only: the CpuPercent window.

@@ -527,4 +527,12 @@ int64_t Stream::PendingEnd() const {
     return state_ == State::EndMixed ? endOutput_ : -1;
 }
 
+bool Stream::WantsMixing() const {
+    Lock lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock())
+        return true;
+    const bool sounds = decoder_ && (state_ == State::Starting || state_ == State::Playing);
+    return sounds || tailAdded_ < tailFrames_ || effectLeft_;
+}
+
 }  // namespace tavo::audio

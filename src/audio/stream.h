@@ -99,6 +99,9 @@ class Stream {
     // The output frame just after the stream's last mixed frame, while that
     // end is mixed but not yet taken (TakeEnd); -1 otherwise.
     int64_t PendingEnd() const;
+    // Mixer thread: true while the next block would add sound or news of
+    // this stream (and when a caller holds its lock, for it may be starting).
+    bool WantsMixing() const;
 
   private:
     // Where the stream is in its life; every change goes through Enter.

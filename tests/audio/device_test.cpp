@@ -40,6 +40,18 @@ TEST(DeviceTest, PositionAdvancesWithRealTimeOnDevicesZeroAndOne) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_NEAR(t2 - t1, real, 0.1);
         EXPECT_GE(lib->GetCPU(), 0.0f);
+        // Stopped, with nothing to mix for a while, then played on.
+        ASSERT_TRUE(lib->ChannelStop(s));
+        const QWORD stopped = lib->ChannelGetPosition(s, POS_BYTE);
+        std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(lib->ChannelGetPosition(s, POS_BYTE), stopped);
+        ASSERT_TRUE(lib->ChannelPlay(s, false));
+        const auto resumed = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(300ms);
+        const double t3 = lib->ChannelBytes2Seconds(s, lib->ChannelGetPosition(s, POS_BYTE));
+        const double since =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - resumed).count();
+        EXPECT_NEAR(t3 - lib->ChannelBytes2Seconds(s, stopped), since, 0.1);
         EXPECT_TRUE(lib->Free());
     }
 }
