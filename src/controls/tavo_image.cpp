@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 #include "platform/display_scale.h"
 
@@ -15,15 +16,29 @@ TTavoImage::TTavoImage(QWidget* parent) : QWidget(parent) {
 
 void TTavoImage::setPicture(const QImage& picture) {
     picture_ = picture;
+    updateOpacity();
     update();
 }
 
 QImage& TTavoImage::canvas() {
     if (picture_.isNull()) {
         picture_ = platform::ScaledPicture(size(), QImage::Format_RGB32, Qt::white);
+        updateOpacity();
     }
     update();
     return picture_;
+}
+
+void TTavoImage::updateOpacity() {
+    const QSize covered = picture_.deviceIndependentSize().toSize();
+    setAttribute(Qt::WA_OpaquePaintEvent, !picture_.isNull() && !picture_.hasAlphaChannel() &&
+                                              covered.width() >= width() &&
+                                              covered.height() >= height());
+}
+
+void TTavoImage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updateOpacity();
 }
 
 void TTavoImage::setCanvasFont(const QFont& font) {

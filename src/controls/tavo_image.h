@@ -45,8 +45,13 @@ class TTavoImage : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // A picture without transparency that covers the whole control paints
+    // every pixel: what lies below need not be painted first.
+    void updateOpacity();
+
     QImage picture_;
     QFont canvasFont_;
     QColor canvasFontColor_ = Qt::black;

@@ -49,6 +49,16 @@ const playlist::TMusicInfo& StatusDisplay::CurrentInfo() const {
     return tracks.Tracks[size_t(track)];
 }
 
+const QString& StatusDisplay::ScrollingLine(const playlist::TMusicInfo& track) {
+    if (!line_.made || track.Duration != lineDuration_ || track.Title != lineTitle_) {
+        line_.text = QStringLiteral(".:[") + track.Duration + QStringLiteral("]:.") + track.Title;
+        lineDuration_ = track.Duration;
+        lineTitle_ = track.Title;
+        line_.made = true;
+    }
+    return line_.text;
+}
+
 const QString& StatusDisplay::TimeText() {
     audio::AudioLibrary& audio = sources_.audio;
     const audio::HSTREAM stream = sources_.player.CurrentStream;
@@ -111,7 +121,7 @@ void StatusDisplay::Tick() {
         }
     } else {
         next.scrolling = true;
-        next.title = QStringLiteral(".:[") + track.Duration + QStringLiteral("]:.") + track.Title;
+        next.title = ScrollingLine(track);
         if (next.title != measuredLine_)
             RenderLine(next.title);
         const int width = measuredWidth_;

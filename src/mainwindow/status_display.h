@@ -86,6 +86,8 @@ class StatusDisplay {
     const QString& CpuText();
     // The sample and bit rate line, formatted only when they change.
     const QString& InfoText(const playlist::TMusicInfo& track);
+    // Play time and title as they scroll, composed only when they change.
+    const QString& ScrollingLine(const playlist::TMusicInfo& track);
     // Draws the scrolling line once into lineStrip_ and measures it.
     void RenderLine(const QString& line);
     void DrawTitle(const Shown& next);
@@ -118,7 +120,8 @@ class StatusDisplay {
         int64_t from2 = 0;
         bool made = false;
     };
-    TextCache time_, info_;
+    TextCache time_, info_, line_;
+    QString lineDuration_, lineTitle_;
     float cpuLoad_ = 0;
     TextCache cpu_;
 };
