@@ -42,9 +42,11 @@ int64_t SteadyNanoseconds() {
 }  // namespace
 
 int OutputSdl::PeriodFrames(int rate) {
-    const int block = Mixer::kBlockFrames;
-    const int frames = int(int64_t(rate) * kPeriodMilliseconds / 1000);
-    return std::max(block, (frames + block / 2) / block * block);
+    const int64_t longest = int64_t(rate) * kPeriodMilliseconds / 1000;
+    int frames = Mixer::kBlockFrames;
+    while (frames * 2 <= longest && frames < 32768)
+        frames *= 2;
+    return frames;
 }
 
 OutputSdl::~OutputSdl() {
@@ -98,7 +100,7 @@ bool OutputSdl::Open(SampleRing& ring, int rate) {
     want.freq = rate;
     want.format = AUDIO_F32SYS;
     want.channels = Uint8(ring.Channels());
-    want.samples = Uint16(std::min(PeriodFrames(rate), 32768));
+    want.samples = Uint16(PeriodFrames(rate));
     want.callback = &OutputSdl::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};

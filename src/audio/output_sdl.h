@@ -3,9 +3,10 @@
 // 2... the outputs SDL lists, in its order). Only SDL's audio subsystem is
 // used. The device callback has the mixer fill the ring with the frames it
 // is about to take (RingFiller), copies them and fills any shortfall with
-// silence. Its buffer lasts about kPeriodMilliseconds at every rate: each
-// callback is a wake-up of a thread, and wake-ups cost far more than the
-// mixing they do, while a change made now is still heard within a buffer.
+// silence. Its buffer lasts up to kPeriodMilliseconds at every rate (43 to
+// 46 ms at 48 and 44.1 kHz): each callback is a wake-up of a thread, and
+// wake-ups cost far more than the mixing they do, while a change made now is
+// still heard within a buffer.
 
 #include <SDL2/SDL.h>
 
@@ -18,7 +19,7 @@ namespace tavo::audio {
 
 class OutputSdl : public Output {
   public:
-    static constexpr int kPeriodMilliseconds = 46;
+    static constexpr int kPeriodMilliseconds = 50;
 
     explicit OutputSdl(int device) : device_(device) {}
     ~OutputSdl() override;
@@ -32,8 +33,10 @@ class OutputSdl : public Output {
     size_t PulledFrames() const override { return size_t(latency_); }
     void SetFiller(RingFiller* filler) override { filler_ = filler; }
 
-    // The device buffer asked for at `rate`: kPeriodMilliseconds in whole
-    // mixer blocks.
+    // The device buffer asked for at `rate`: the largest power of two of
+    // frames (at least a mixer block) that lasts at most kPeriodMilliseconds.
+    // SDL's own drivers (dummy, disk and others) take buffers of powers of
+    // two only: any other size is fed to them in uneven bursts.
     static int PeriodFrames(int rate);
     // Whether SDL knows output `device` (1 = default, 2... listed ones).
     static bool DeviceExists(int device);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "audio/create_audio_library.h"
@@ -22,11 +23,12 @@ using namespace tavo::audio;
 using namespace std::chrono_literals;
 
 TEST(DeviceTest, PositionAdvancesWithRealTimeOnDevicesZeroAndOne) {
-    for (int device : {0, 1}) {
-        SCOPED_TRACE(device);
+    const std::pair<int, DWORD> cases[] = {{0, 44100}, {1, 44100}, {1, 48000}};
+    for (const auto& [device, rate] : cases) {
+        SCOPED_TRACE(::testing::Message() << "device " << device << " at " << rate << " Hz");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         auto lib = CreateAudioLibrary();
-        ASSERT_TRUE(lib->Init(device, 44100, 0, nullptr));
+        ASSERT_TRUE(lib->Init(device, rate, 0, nullptr));
         EXPECT_TRUE(lib->Start());
         const HSTREAM s = lib->StreamCreateFile(false, MakeTone("realtime.mp3", 3.0), 0, 0, 0);
         ASSERT_NE(s, 0u);
