@@ -15,7 +15,8 @@
 //                             window with these clocks costs on this machine
 //   e2e_to_floor_ratio        the player's over the floor
 //   e2e_floor_rss_mb          resident memory of that window with FFmpeg and
-//                             SDL loaded: what the libraries alone cost
+//                             SDL loaded and the tone opened and decoded for
+//                             a second: what the libraries alone cost
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -161,7 +162,8 @@ int main() {
     const double wall = double(MonotonicNs() - before) / 1e9;
     Stop(player);
 
-    const pid_t yardstick = Spawn((build / "bench" / "ticking_qt_window").string(), {});
+    const pid_t yardstick =
+        Spawn((build / "bench" / "ticking_qt_window").string(), {tone.string()});
     std::this_thread::sleep_for(std::chrono::seconds(3));
     const double floorRss = Memory(yardstick).first;
     const double floorBefore = CpuSeconds(yardstick);
