@@ -6,37 +6,21 @@
 // own, through the socket.
 
 #include <SDL.h>
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswresample/swresample.h>
-}
 
 #include <QApplication>
 #include <cstdio>
-#include <memory>
 
+#include "audio/ffmpeg_ptr.h"
 #include "ticking_window.h"
 
 namespace {
 
-struct FormatCloser {
-    void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
-};
-struct CodecFreer {
-    void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
+using namespace tavo::audio;
 
 // An open file and its decoder, after its first second was decoded.
 struct OpenStream {
-    std::unique_ptr<AVFormatContext, FormatCloser> format;
-    std::unique_ptr<AVCodecContext, CodecFreer> codec;
+    FormatContextPtr format;
+    CodecContextPtr codec;
 };
 
 OpenStream OpenAndDecodeFirstSecond(const char* path) {
@@ -56,8 +40,8 @@ OpenStream OpenAndDecodeFirstSecond(const char* path) {
     if (!stream.codec || avcodec_parameters_to_context(stream.codec.get(), parameters) < 0 ||
         avcodec_open2(stream.codec.get(), decoder, nullptr) < 0)
         return stream;
-    std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
-    std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
+    PacketPtr packet(av_packet_alloc());
+    FramePtr frame(av_frame_alloc());
     int64_t samples = 0;
     while (samples < parameters->sample_rate && av_read_frame(format, packet.get()) >= 0) {
         if (packet->stream_index == index &&
