@@ -108,6 +108,16 @@ double CpuSeconds(pid_t pid) {
     return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
 }
 
+// User + system time of a process over the next `seconds`, percent of one
+// core.
+double CorePercentOver(pid_t pid, int seconds) {
+    const double before = CpuSeconds(pid);
+    const int64_t start = MonotonicNs();
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const double cpu = CpuSeconds(pid) - before;
+    return 100.0 * cpu / (double(MonotonicNs() - start) / 1e9);
+}
+
 }  // namespace
 
 int main() {
@@ -155,31 +165,24 @@ int main() {
     StartAndWaitForPaint(binary.string(), work, {tone.string()}, player);
     std::this_thread::sleep_for(std::chrono::seconds(10));
     const auto [rss, priv] = Memory(player);
-    const double cpuBefore = CpuSeconds(player);
-    const int64_t before = MonotonicNs();
-    std::this_thread::sleep_for(std::chrono::seconds(30));
-    const double cpu = CpuSeconds(player) - cpuBefore;
-    const double wall = double(MonotonicNs() - before) / 1e9;
+    const double percent = CorePercentOver(player, 30);
     Stop(player);
 
+    // The yardstick measured as the player was.
     const pid_t yardstick =
         Spawn((build / "bench" / "ticking_qt_window").string(), {tone.string()});
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    std::this_thread::sleep_for(std::chrono::seconds(10));
     const double floorRss = Memory(yardstick).first;
-    const double floorBefore = CpuSeconds(yardstick);
-    const int64_t floorStart = MonotonicNs();
-    std::this_thread::sleep_for(std::chrono::seconds(20));
-    const double floorCpu = CpuSeconds(yardstick) - floorBefore;
-    const double floorWall = double(MonotonicNs() - floorStart) / 1e9;
+    const double floorPercent = CorePercentOver(yardstick, 20);
     Stop(yardstick);
     fs::remove_all(work);
 
     std::printf("e2e_startup_ms: %.1f\n", Median(starts));
     std::printf("e2e_playing_rss_mb: %.1f\n", rss);
     std::printf("e2e_playing_private_mb: %.1f\n", priv);
-    std::printf("e2e_playing_core_percent: %.2f\n", 100.0 * cpu / wall);
-    std::printf("e2e_floor_core_percent: %.2f\n", 100.0 * floorCpu / floorWall);
-    std::printf("e2e_to_floor_ratio: %.2f\n", (cpu / wall) / (floorCpu / floorWall));
+    std::printf("e2e_playing_core_percent: %.2f\n", percent);
+    std::printf("e2e_floor_core_percent: %.2f\n", floorPercent);
+    std::printf("e2e_to_floor_ratio: %.2f\n", percent / floorPercent);
     std::printf("e2e_floor_rss_mb: %.1f\n", floorRss);
     return 0;
 }

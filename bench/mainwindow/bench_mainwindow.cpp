@@ -37,15 +37,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     tavo::startup::RegisterWineFonts();
     QTemporaryDir dir;
-    if (!tavo::bench::CopyFolder(QStringLiteral(TAVO_BUILD_DIR "/Skins/TavoClassic"),
-                                 dir.filePath("Skins/TavoClassic"))) {
+    if (!tavo::bench::MakePlayerFolder(dir.path(), false)) {
         std::fprintf(stderr, "no bundled skin\n");
         return 1;
     }
-    QFile config(dir.filePath("config.ini"));
-    config.open(QIODevice::WriteOnly);
-    config.write("[Main]\nSkin=Skins/TavoClassic/\n");
-    config.close();
     const std::string tone = tavo::testing::MakeTone("bench_status_tone.mp3", 30, 440, 0.3);
     if (tone.empty())
         return 1;

@@ -1,6 +1,7 @@
 #pragma once
 // What the benchmarks that build a whole player offscreen share: a message
-// sink that only prints, and a copy of a bundled skin into their own folder.
+// sink that only prints, a copy of a bundled skin into their own folder, and
+// a player folder made from it.
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,21 @@ inline bool CopyFolder(const QString& from, const QString& to) {
             return false;
     }
     return !files.isEmpty();
+}
+
+// Lays out a player folder in `folder`: the first bundled skin, chosen in its
+// config.ini, and (when asked) the built shell archive. False when a file
+// could not be copied or written.
+inline bool MakePlayerFolder(const QString& folder, bool withShellArchive) {
+    if (!CopyFolder(QStringLiteral(TAVO_BUILD_DIR "/Skins/TavoClassic"),
+                    folder + "/Skins/TavoClassic"))
+        return false;
+    if (withShellArchive &&
+        !QFile::copy(QStringLiteral(TAVO_BUILD_DIR "/TavoShell.dpi"), folder + "/TavoShell.dpi"))
+        return false;
+    QFile config(folder + "/config.ini");
+    return config.open(QIODevice::WriteOnly) &&
+           config.write("[Main]\nSkin=Skins/TavoClassic/\n") > 0;
 }
 
 }  // namespace tavo::bench

@@ -108,14 +108,19 @@ TEST(DeviceTest, AnOutputThatCannotStartSaysWhyOnStandardError) {
     EXPECT_GT(said.size(), std::string("tavo: no audio: \n").size());  // SDL's own reason
 }
 
-// Peak of the float stereo output written by the disk driver after skip seconds.
-double OutputPeak(const std::string& file, double skip) {
+// The float stereo output the disk driver wrote, interleaved.
+std::vector<float> RecordedSamples(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const float* samples = reinterpret_cast<const float*>(bytes.data());
-    const size_t count = bytes.size() / sizeof(float);
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    return samples;
+}
+
+// Peak of recorded 44.1 kHz stereo output after skip seconds.
+double OutputPeak(const std::vector<float>& samples, double skip) {
     double peak = 0;
-    for (size_t i = size_t(skip * 44100 * 2); i < count; ++i)
+    for (size_t i = size_t(skip * 44100 * 2); i < samples.size(); ++i)
         peak = std::max(peak, double(std::fabs(samples[i])));
     return peak;
 }
@@ -136,7 +141,7 @@ TEST(DeviceTest, VolumesScaleWhatReachesTheDevice) {
         lib->ChannelPlay(s, false);
         std::this_thread::sleep_for(600ms);
         lib->Free();
-        peaks[i] = OutputPeak(file, 0.1);
+        peaks[i] = OutputPeak(RecordedSamples(file), 0.1);
     }
     EXPECT_NEAR(peaks[0], 0.8, 0.02);
     EXPECT_NEAR(peaks[1] / peaks[0], 0.25, 0.02);
@@ -160,11 +165,8 @@ TEST(DeviceTest, AStopIsHeardWithinOneDeviceBuffer) {
     std::this_thread::sleep_for(300ms);
     lib->Free();
 
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t frames = bytes.size() / (2 * sizeof(float));
-    std::vector<float> samples(frames * 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    const std::vector<float> samples = RecordedSamples(file);
+    const size_t frames = samples.size() / 2;
     auto sounds = [&](size_t frame) { return std::fabs(samples[2 * frame]) > 1e-4f; };
     size_t first = 0;
     while (first < frames && !sounds(first))
@@ -205,13 +207,10 @@ TEST_P(FadeBeforeFreeTest, IsHeardToItsEnd) {
         std::this_thread::sleep_for(10ms);
     }
     lib->Free();
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<float> samples(bytes.size() / sizeof(float));
-    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    const std::vector<float> samples = RecordedSamples(file);
     ASSERT_GT(samples.size(), 44100u * 2);
     // The tone was heard, and the recording's last 20 ms are silence.
-    EXPECT_GT(OutputPeak(file, 0.1), 0.7);
+    EXPECT_GT(OutputPeak(samples, 0.1), 0.7);
     double tail = 0;
     for (size_t i = samples.size() - 882 * 2; i < samples.size(); ++i)
         tail = std::max(tail, double(std::fabs(samples[i])));
