@@ -20,6 +20,7 @@
 #include "controls/tavo_checked_button.h"
 #include "controls/tavo_panel.h"
 #include "equalizer/eq_effect.h"
+#include "skins/skin_painter.h"
 
 namespace tavo::engine {
 class StreamPlayer;
@@ -72,12 +73,15 @@ class TEqForm : public QWidget {
     void BandSliderMouseUp(const QObject* sender);
 
     audio::HFX EqFx() const { return effect_.EqFx(); }
+
+    // Names the window's skinned controls to `painter`.
+    void AddSkinTargets(skins::SkinPainter& painter);
     bool Dragging() const { return dragging_; }
 
   private:
-    void CreateBackground(const QImage& eqmain);
+    void CreateBackground();
     void CreateOnOffButton();
-    void CreateBandSliders(const QImage& eqmain);
+    void CreateBandSliders();
 
     void BackgroundMouseDown(int x, int y);
     void BackgroundMouseMove(int x, int y);

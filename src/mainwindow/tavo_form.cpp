@@ -14,6 +14,7 @@
 #include "playlist/window/tavo_play_list.h"
 #include "skins/skin_bitmap.h"
 #include "skins/skin_dir.h"
+#include "skins/skin_painter.h"
 
 namespace tavo::mainwindow {
 
@@ -38,17 +39,14 @@ TTavoForm::TTavoForm(Context context, QWidget* parent)
     context_.host.LoadConfig(*this);
     SnapPlacesFromSettings();
 
-    const skins::SkinDir& skin = context_.skinDir;
-    playlist::TTavoPlayList& playList = context_.playList;
-    playList.SetCommands(this);
-    playList.ScrollBar->setBackground(
-        skins::LoadSkinPicture(skin, QStringLiteral("scrollbar1.bmp")));
-    playList.ScrollBar->setSeek(skins::LoadSkinPicture(skin, QStringLiteral("scrollbar2.bmp")));
-    playList.ScrollBar->setSeekMove(skins::LoadSkinPicture(skin, QStringLiteral("scrollbar3.bmp")));
-    Analyzer->Spectrum.LoadBackground(true,
-                                      skins::LoadSkinPicture(skin, QStringLiteral("spectr.bmp")));
+    context_.playList.SetCommands(this);
 
     CreateControls();
+    {
+        skins::SkinPainter painter;
+        AddSkinTargets(painter);
+        painter.PaintFrom(context_.skinDir);
+    }
     Analyzer->SetSurfaces(*AnalyzerBox, *LevelsBox, *PosBar);
     // The empty first element of Tracks comes with the track list itself.
     ApplySkin(context_.skinDir.Path());

@@ -53,6 +53,7 @@ class TEqForm;
 namespace tavo::skins {
 class AppDir;
 class SkinDir;
+class SkinPainter;
 struct AnalyzerSettings;
 }  // namespace tavo::skins
 
@@ -187,6 +188,9 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
     void BuildSkinMenu();
     void ApplyAnalyzerSettings(const skins::AnalyzerSettings& settings);
     void PaintToggle(controls::TTavoButton& button, bool on);
+    // Names the window's skinned controls, the playlist's scroll bar and the
+    // spectrum's background to `painter`.
+    void AddSkinTargets(skins::SkinPainter& painter);
     // The places the settings gave pass through the snapping like any other
     // placement: the main window's and the playlist window's.
     void SnapPlacesFromSettings();

@@ -14,23 +14,13 @@
 #include "skins/skin_catalogue.h"
 #include "skins/skin_dir.h"
 #include "skins/skin_files.h"
+#include "skins/skin_painter.h"
 
 namespace tavo::mainwindow {
 
+using controls::TTavoButton;
 using skins::LoadSkinPicture;
 using skins::SkinCatalogue;
-
-namespace {
-
-// `source` of `bitmap` as a picture of its own size; what lies outside the
-// bitmap stays unpainted.
-QImage CutOut(const QImage& bitmap, const skins::SkinRect& source) {
-    QImage picture = skins::BlankPicture(QSize(source.Width(), source.Height()));
-    skins::CutPicture(bitmap, source, picture);
-    return picture;
-}
-
-}  // namespace
 
 void TTavoForm::BuildSkinMenu() {
     SkinList = skins::SkinList::Build(context_.appDir);
@@ -61,73 +51,59 @@ void TTavoForm::ApplySkin(const QString& folder) {
         return;
     }
 
-    playlist::TTavoPlayList& playList = context_.playList;
-    playList.PlEditBitmap = LoadSkinPicture(skin, QStringLiteral("pledit.bmp"));
-    playList.LayoutFrame();
-
-    MainPanel->setPicture(LoadSkinPicture(skin, QStringLiteral("main.bmp")));
-    controls::TTavoScrollBar& scrollBar = *playList.ScrollBar;
-    scrollBar.setBackground(LoadSkinPicture(skin, QStringLiteral("scrollbar1.bmp")));
-    scrollBar.setSeek(LoadSkinPicture(skin, QStringLiteral("scrollbar2.bmp")));
-    scrollBar.setSeekMove(LoadSkinPicture(skin, QStringLiteral("scrollbar3.bmp")));
-    scrollBar.update();
-    TopPanel->setPicture(LoadSkinPicture(skin, QStringLiteral("top.bmp")));
-    PosBar->setBackground(LoadSkinPicture(skin, QStringLiteral("posbar1.bmp")));
-    PosBar->setSeek(LoadSkinPicture(skin, QStringLiteral("posbar2.bmp")));
-    PosBar->setSeekMove(LoadSkinPicture(skin, QStringLiteral("posbar3.bmp")));
-    PosBar->update();
-    VolumeBar->setBackground(LoadSkinPicture(skin, QStringLiteral("volume1.bmp")));
-    VolumeBar->setSeek(LoadSkinPicture(skin, QStringLiteral("volume2.bmp")));
-    VolumeBar->setSeekMove(LoadSkinPicture(skin, QStringLiteral("volume3.bmp")));
-    VolumeBar->update();
-
-    // One work bitmap at a time.
-    QImage work = LoadSkinPicture(skin, QStringLiteral("eqmain.bmp"));
-    equalizer::TEqForm& eq = context_.eqForm;
-    controls::TTavoCheckedButton& onOff = *eq.EqOnOffButton;
-    const skins::CheckedButtonCut& onOffCut = SkinCatalogue::EqOnOffButton;
-    if (onOff.Normal().isNull())
-        onOff.sizePictures(QSize(onOffCut.Width, onOffCut.Height));
-    skins::CutPicture(work, onOffCut.Normal, onOff.Normal());
-    skins::CutPicture(work, onOffCut.EnterButton, onOff.EnterButton());
-    skins::CutPicture(work, onOffCut.CheckButton, onOff.CheckButton());
-    // Shown at once rather than at the next pass of the pointer.
-    onOff.update();
-    skins::CutPicture(work, SkinCatalogue::EqBackground.Source, eq.EqBackground->canvas());
-    const skins::SliderCut& band = SkinCatalogue::EqBand;
-    for (auto& slider : eq.Bands) {
-        slider->setBackground(CutOut(work, band.Background));
-        slider->setSeek(CutOut(work, band.Seek));
-        slider->setSeekMove(CutOut(work, band.SeekMove));
-        slider->update();
-    }
-
-    work = LoadSkinPicture(skin, QStringLiteral("cbuttons.bmp"));
-    const std::pair<controls::TTavoButton*, const skins::ButtonCut*> transportButtons[] = {
-        {PrevBtn.get(), &SkinCatalogue::PrevBtn}, {PlayBtn.get(), &SkinCatalogue::PlayBtn},
-        {PseBtn.get(), &SkinCatalogue::PseBtn},   {StopBtn.get(), &SkinCatalogue::StopBtn},
-        {NextBtn.get(), &SkinCatalogue::NextBtn}, {OpenBtn.get(), &SkinCatalogue::OpenBtn}};
-    for (const auto& [button, cut] : transportButtons)
-        skins::CutPicture(work, cut->Normal, button->canvas());
-    work = LoadSkinPicture(skin, QStringLiteral("shufrep.bmp"));
-    const engine::Transport& transport = context_.transport;
-    skins::CutPicture(
-        work, transport.RepeatFlag ? SkinCatalogue::RepBtn.FlagOn : SkinCatalogue::RepBtn.FlagOff,
-        RepBtn->canvas());
-    skins::CutPicture(
-        work,
-        transport.RandomPlayFlag ? SkinCatalogue::RandBtn.FlagOn : SkinCatalogue::RandBtn.FlagOff,
-        RandBtn->canvas());
-    work = LoadSkinPicture(skin, QStringLiteral("titlebar.bmp"));
-    skins::CutPicture(work, SkinCatalogue::MinBtn.Normal, MinBtn->canvas());
-    skins::CutPicture(work, SkinCatalogue::CseBtn.Normal, CseBtn->canvas());
-    skins::CutPicture(work, SkinCatalogue::MaxBtn.Normal, MaxBtn->canvas());
-    skins::CutPicture(work, SkinCatalogue::LeftTopButton.Normal, LeftTopButton->canvas());
-    work = QImage();
-    // The spectrum's background follows the skin as well.
-    Analyzer->Spectrum.LoadBackground(true, LoadSkinPicture(skin, QStringLiteral("spectr.bmp")));
+    skins::SkinPainter painter;
+    context_.playList.AddSkinTargets(painter);
+    AddSkinTargets(painter);
+    context_.eqForm.AddSkinTargets(painter);
+    painter.PaintFrom(skin);
 
     ApplyAnalyzerSettings(skins::AnalyzerSettings::Read(skin.Path()));
+}
+
+void TTavoForm::AddSkinTargets(skins::SkinPainter& painter) {
+    using skins::SkinBinding;
+    for (controls::TTavoPanel* panel : {MainPanel.get(), TopPanel.get()}) {
+        painter.On(panel == MainPanel.get() ? "MainPanel" : "TopPanel",
+                   [panel](const SkinBinding&, const QImage& file) { panel->setPicture(file); });
+    }
+    const auto slider = [&painter](std::string_view name, controls::TSliderControl& target) {
+        painter.On(name, [&target](const SkinBinding& binding, const QImage& file) {
+            skins::SetSliderPicture(target, binding.Slot, skins::BindingPicture(binding, file));
+            target.update();
+        });
+    };
+    slider("ScrollBar", *context_.playList.ScrollBar);
+    slider("PosBar", *PosBar);
+    slider("VolumeBar", *VolumeBar);
+    const std::pair<std::string_view, TTavoButton*> buttons[] = {
+        {SkinCatalogue::PrevBtn.Name, PrevBtn.get()},
+        {SkinCatalogue::PlayBtn.Name, PlayBtn.get()},
+        {SkinCatalogue::PseBtn.Name, PseBtn.get()},
+        {SkinCatalogue::StopBtn.Name, StopBtn.get()},
+        {SkinCatalogue::NextBtn.Name, NextBtn.get()},
+        {SkinCatalogue::OpenBtn.Name, OpenBtn.get()},
+        {SkinCatalogue::MinBtn.Name, MinBtn.get()},
+        {SkinCatalogue::CseBtn.Name, CseBtn.get()},
+        {SkinCatalogue::MaxBtn.Name, MaxBtn.get()},
+        {SkinCatalogue::LeftTopButton.Name, LeftTopButton.get()}};
+    for (const auto& [name, button] : buttons) {
+        painter.On(name, [button](const SkinBinding& binding, const QImage& file) {
+            skins::CutPicture(file, binding.Source, button->canvas());
+        });
+    }
+    const engine::Transport& transport = context_.transport;
+    painter.On(
+        SkinCatalogue::RepBtn.Name, [this, &transport](const SkinBinding& b, const QImage& file) {
+            skins::CutPicture(file, transport.RepeatFlag ? b.FlagOn : b.Source, RepBtn->canvas());
+        });
+    painter.On(SkinCatalogue::RandBtn.Name, [this, &transport](const SkinBinding& b,
+                                                               const QImage& file) {
+        skins::CutPicture(file, transport.RandomPlayFlag ? b.FlagOn : b.Source, RandBtn->canvas());
+    });
+    // The spectrum's background follows the skin as well.
+    painter.On("SpectrumBackground", [this](const SkinBinding&, const QImage& file) {
+        Analyzer->Spectrum.LoadBackground(true, file);
+    });
 }
 
 void TTavoForm::ApplyAnalyzerSettings(const skins::AnalyzerSettings& settings) {

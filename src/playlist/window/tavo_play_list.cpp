@@ -16,6 +16,7 @@
 #include "playlist/window/resize_bounds.h"
 #include "skins/skin_bitmap.h"
 #include "skins/skin_dir.h"
+#include "skins/skin_painter.h"
 
 namespace tavo::playlist {
 
@@ -46,7 +47,11 @@ TTavoPlayList::TTavoPlayList(Context context, QWidget* parent)
     setFont(WindowFont());
     setGeometry(DesignedLeft, DesignedTop, DesignedWidth, DesignedHeight);
 
-    PlEditBitmap = skins::LoadSkinPicture(context_.skinDir, QStringLiteral("pledit.bmp"));
+    {
+        skins::SkinPainter painter;
+        AddSkinTargets(painter);
+        painter.PaintFrom(context_.skinDir);
+    }
 
     FramePanel = std::make_unique<controls::TTavoPanel>(this);
     FramePanel->setObjectName(QStringLiteral("FramePanel"));
@@ -99,6 +104,15 @@ TTavoPlayList::TTavoPlayList(Context context, QWidget* parent)
 }
 
 TTavoPlayList::~TTavoPlayList() = default;
+
+void TTavoPlayList::AddSkinTargets(skins::SkinPainter& painter) {
+    painter.On("PlEditBitmap", [this](const skins::SkinBinding&, const QImage& pledit) {
+        PlEditBitmap = pledit;
+        // At construction the frame is laid out once the controls exist.
+        if (FramePanel)
+            LayoutFrame();
+    });
+}
 
 void TTavoPlayList::LayoutFrame() {
     const int w = width();

@@ -25,6 +25,7 @@
 #include "playlist/window/play_list_commands.h"
 #include "playlist/window/resize_outline.h"
 #include "playlist/window/track_row_delegate.h"
+#include "skins/skin_painter.h"
 
 class QMimeData;
 
@@ -88,6 +89,8 @@ class TTavoPlayList : public QWidget {
     // Redraws the frame from PlEditBitmap at the window's size and places
     // the controls; the rows read the skin's row bitmaps again.
     void LayoutFrame();
+    // Names PlEditBitmap to `painter`; painting it lays the frame out again.
+    void AddSkinTargets(skins::SkinPainter& painter);
 
     // Plays the selected line, if any, and marks it as the playing one.
     void PlaySelected();
