@@ -106,6 +106,9 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
     // skinned windows and reads its skin.ini. A folder that lacks a skin file
     // shows the damaged-skin box and changes nothing but SkinDir.
     void ApplySkin(const QString& folder);
+    // Converts a classic skin (.wsz file or folder of classic bitmaps) into
+    // the user's cache and applies it; the damaged-skin box when it cannot.
+    void ApplyClassicSkin(const QString& source);
     void SkinMenuItemClick(const TNewMenuItem& item);
 
     // Mouse handlers shared by the background, the title strip, the title line

@@ -9,6 +9,7 @@
 #include "playlist/window/tavo_play_list.h"
 #include "skins/analyzer_settings.h"
 #include "skins/app_dir.h"
+#include "skins/classic_skin.h"
 #include "skins/picture_cut.h"
 #include "skins/skin_bitmap.h"
 #include "skins/skin_catalogue.h"
@@ -34,11 +35,29 @@ void TTavoForm::BuildSkinMenu() {
 }
 
 void TTavoForm::SkinMenuItemClick(const TNewMenuItem& item) {
-    const QString folder = SkinList[item.SkinIndex].Folder;
+    const skins::TSkinData& data = SkinList[item.SkinIndex];
+    if (!data.ClassicSource.isEmpty()) {
+        ApplyClassicSkin(data.ClassicSource);
+        return;
+    }
+    const QString folder = data.Folder;
     // A skin whose files went away since start-up is passed over silently.
     if (!skins::SkinFilesPresent(folder))
         return;
     ApplySkin(folder);
+}
+
+void TTavoForm::ApplyClassicSkin(const QString& source) {
+    const QString converted = skins::ConvertedSkinFolder(source);
+    const skins::ClassicConversion conversion = skins::ConvertClassicSource(
+        source, context_.appDir.SkinsFolder() + QStringLiteral("TavoClassic/"), converted);
+    if (!conversion.Done) {
+        context_.messages.ShowMessage(
+            QStringLiteral("Некоторые файлы скина повреждены. Переустановите обложку"),
+            QStringLiteral("Ошибка"), engine::UserMessages::Icon::Error);
+        return;
+    }
+    ApplySkin(converted);
 }
 
 void TTavoForm::ApplySkin(const QString& folder) {
