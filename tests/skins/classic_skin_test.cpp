@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "../support/bundled_skin.h"
+#include "../support/classic_test_skin.h"
 #include "skins/classic_archive.h"
 #include "skins/classic_skin.h"
 #include "skins/skin_catalogue.h"
@@ -21,107 +22,12 @@
 namespace tavo::skins {
 namespace {
 
-// The classic pictures and their sizes.
-struct ClassicPicture {
-    const char* name;
-    int width, height;
-};
-constexpr ClassicPicture kPictures[] = {
-    {"main.bmp", 275, 116},   {"titlebar.bmp", 344, 87}, {"cbuttons.bmp", 136, 36},
-    {"shufrep.bmp", 92, 85},  {"posbar.bmp", 307, 10},   {"volume.bmp", 68, 433},
-    {"eqmain.bmp", 275, 315}, {"pledit.bmp", 280, 186},  {"eq_ex.bmp", 275, 82},
-};
-
-// A colour of a 256-entry palette per file and pixel, so that every cut
-// taken from the wrong place or file shows.
-QRgb ArtColour(int file, int x, int y) {
-    const int index = (x * 7 + y * 13 + file * 31) % 256;
-    return qRgb(index, (index * 3 + file * 40) % 256, (255 - index + y) % 256);
-}
-
-QImage Art(int file) {
-    const ClassicPicture& p = kPictures[file];
-    QImage image(p.width, p.height, QImage::Format_RGB32);
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x)
-            image.setPixel(x, y, ArtColour(file, x, y));
-    return image;
-}
-
 QByteArray Bmp24(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP");
     return bytes;
-}
-
-void Put16(QByteArray& b, int v) {
-    b.append(char(v & 0xff)).append(char((v >> 8) & 0xff));
-}
-void Put32(QByteArray& b, qint64 v) {
-    Put16(b, int(v & 0xffff));
-    Put16(b, int((v >> 16) & 0xffff));
-}
-
-// An 8-bit BMP compressed with RLE8: runs of one palette index per row.
-QByteArray BmpRle8(const QImage& image) {
-    QList<QRgb> palette;
-    QImage indexed(image.size(), QImage::Format_Grayscale8);
-    std::map<QRgb, int> indices;
-    QByteArray data;
-    for (int y = image.height() - 1; y >= 0; --y) {
-        int x = 0;
-        while (x < image.width()) {
-            const QRgb colour = image.pixel(x, y) | 0xff000000u;
-            if (!indices.count(colour)) {
-                indices[colour] = int(palette.size());
-                palette.append(colour);
-            }
-            int run = 1;
-            while (x + run < image.width() && run < 255 &&
-                   (image.pixel(x + run, y) | 0xff000000u) == colour)
-                ++run;
-            data.append(char(run)).append(char(indices[colour]));
-            x += run;
-        }
-        data.append(char(0)).append(char(0));
-    }
-    data.append(char(0)).append(char(1));
-    if (palette.size() > 256)
-        return {};
-    QByteArray bmp("BM");
-    const int paletteBytes = 256 * 4;
-    Put32(bmp, 14 + 40 + paletteBytes + data.size());
-    Put32(bmp, 0);
-    Put32(bmp, 14 + 40 + paletteBytes);
-    Put32(bmp, 40);
-    Put32(bmp, image.width());
-    Put32(bmp, image.height());
-    Put16(bmp, 1);
-    Put16(bmp, 8);
-    Put32(bmp, 1);  // BI_RLE8
-    Put32(bmp, data.size());
-    Put32(bmp, 2835);
-    Put32(bmp, 2835);
-    Put32(bmp, 256);
-    Put32(bmp, 0);
-    for (int i = 0; i < 256; ++i) {
-        const QRgb c = i < palette.size() ? palette[i] : 0;
-        bmp.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c))).append(char(0));
-    }
-    return bmp + data;
-}
-
-// Palette-limited art for the RLE variant: 256 colours at most per file.
-QImage FewColours(const QImage& image) {
-    QImage out = image;
-    for (int y = 0; y < out.height(); ++y)
-        for (int x = 0; x < out.width(); ++x) {
-            const QRgb c = out.pixel(x, y);
-            out.setPixel(x, y, qRgb(qRed(c) & 0xe0, qGreen(c) & 0xe0, qBlue(c) & 0xc0));
-        }
-    return out;
 }
 
 struct Entry {
@@ -152,43 +58,11 @@ bool WriteZip(const QString& path, const std::vector<Entry>& entries) {
     return zip_close(archive) == 0;
 }
 
-const QByteArray kPledit =
-    "[Text]\r\nNormal=#00FF00\r\nCurrent=#FFFFFF\r\nNormalBG=#102030\r\n"
-    "SelectedBG=#4050A0\r\nFont=Arial\r\n";
-
-QByteArray VisColor() {
-    QByteArray text;
-    for (int i = 0; i < 24; ++i)
-        text += QByteArray::number(i * 10) + "," + QByteArray::number(100 + i) + ",7, // c\r\n";
-    return text;
-}
-
 struct Variant {
     const char* label;
-    std::function<QString(const QString&)> name;  // archive name of a file
-    bool rle = false;
-    bool withEqEx = true;
+    const char* suffix;  // of the archive's name
     bool withPledit = true;
 };
-
-std::vector<Entry> ClassicEntries(const Variant& v, std::vector<QImage>& art) {
-    std::vector<Entry> entries;
-    for (size_t i = 0; i < std::size(kPictures); ++i) {
-        const QString name = QLatin1String(kPictures[i].name);
-        if (!v.withEqEx && name == QLatin1String("eq_ex.bmp"))
-            continue;
-        QImage image = Art(int(i));
-        if (v.rle)
-            image = FewColours(image);
-        art.push_back(image);
-        entries.push_back({v.name(name), v.rle ? BmpRle8(image) : Bmp24(image)});
-    }
-    if (v.withPledit)
-        entries.push_back({v.name(QStringLiteral("pledit.txt")), kPledit});
-    entries.push_back({v.name(QStringLiteral("viscolor.txt")), VisColor()});
-    entries.push_back({v.name(QStringLiteral("readme.txt")), "our own test skin"});
-    return entries;
-}
 
 QImage Tavo(const QString& folder, const char* file) {
     return QImage(folder + QLatin1String(file)).convertToFormat(QImage::Format_RGB32);
@@ -211,22 +85,23 @@ class ClassicSkinTest : public ::testing::TestWithParam<Variant> {};
 TEST_P(ClassicSkinTest, ShowsTheClassicPixelsAtTavosPlaces) {
     const Variant& variant = GetParam();
     QTemporaryDir dir;
-    std::vector<QImage> art;
-    const QString wsz = dir.filePath(QStringLiteral("Test Skin.wsz"));
-    ASSERT_TRUE(WriteZip(wsz, ClassicEntries(variant, art)));
+    const QString wsz = testing::ClassicTestArchive(QLatin1String(variant.suffix));
+    ASSERT_TRUE(QFile::exists(wsz)) << wsz.toStdString();
     const QString defaultSkin = testing::BundledSkinFolder(QStringLiteral("TavoClassic"));
     const QString out = dir.filePath(QStringLiteral("converted/"));
     const ClassicConversion done = ConvertClassicSource(wsz, defaultSkin, out);
     ASSERT_TRUE(done.Done) << done.Error.toStdString();
 
-    const QImage& main = art[0];
-    const QImage& titlebar = art[1];
-    const QImage& cbuttons = art[2];
-    const QImage& shufrep = art[3];
-    const QImage& posbar = art[4];
-    const QImage& volume = art[5];
-    const QImage& eqmain = art[6];
-    const QImage& pledit = art[7];
+    using testing::ClassicTestPicture;
+    const QImage main = ClassicTestPicture("main.bmp");
+    const QImage titlebar = ClassicTestPicture("titlebar.bmp");
+    const QImage cbuttons = ClassicTestPicture("cbuttons.bmp");
+    const QImage shufrep = ClassicTestPicture("shufrep.bmp");
+    const QImage posbar = ClassicTestPicture("posbar.bmp");
+    const QImage volume = ClassicTestPicture("volume.bmp");
+    const QImage eqmain = ClassicTestPicture("eqmain.bmp");
+    const QImage pledit = ClassicTestPicture("pledit.bmp");
+    ASSERT_FALSE(main.isNull());
     using C = SkinCatalogue;
 
     EXPECT_TRUE(SamePixels(main, {0, 0}, Tavo(out, "main.bmp"), {0, 0}, 275, 116));
@@ -311,25 +186,19 @@ TEST_P(ClassicSkinTest, ShowsTheClassicPixelsAtTavosPlaces) {
     QFile ini(out + QStringLiteral("skin.ini"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     const QByteArray iniText = ini.readAll();
-    EXPECT_TRUE(iniText.contains("SkinName=Test Skin"));
+    EXPECT_TRUE(iniText.contains("SkinName=TavoTestClassic"));
     EXPECT_TRUE(iniText.contains("[SpectrumAnalyz]\nPenColor=20,102,7\nPeakColor=230,123,7"));
     EXPECT_TRUE(iniText.contains("[OcilloscopeAnalyz]\nPenColor=180,118,7"));
 }
 
-QString Plain(const QString& name) {
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Archives, ClassicSkinTest,
-    ::testing::Values(
-        Variant{"plain", Plain},
-        Variant{"backslash", [](const QString& n) { return QStringLiteral("Skin\\") + n; }},
-        Variant{"subfolder", [](const QString& n) { return QStringLiteral("My Skin/") + n; }},
-        Variant{"uppercase", [](const QString& n) { return n.toUpper(); }},
-        Variant{"rle8", Plain, true}, Variant{"no_eq_ex", Plain, false, false},
-        Variant{"no_pledit_txt", Plain, false, true, false}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Archives, ClassicSkinTest,
+                         ::testing::Values(Variant{"plain", ""}, Variant{"backslash", "-backslash"},
+                                           Variant{"subfolder", "-subfolder"},
+                                           Variant{"uppercase", "-uppercase"},
+                                           Variant{"rle8", "-rle8"},
+                                           Variant{"no_eq_ex", "-no-eq-ex"},
+                                           Variant{"no_pledit_txt", "-no-pledit-txt", false}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 // A picture smaller than the classic one keeps the default's pixels beyond it.
 TEST(ClassicSkinTest, FillsWhatAnUndersizedPictureLacksFromTheDefault) {
@@ -466,16 +335,15 @@ TEST(ClassicSkinTest, RefusesAnArchiveWhoseMainPictureIsNoBitmap) {
 // A folder of classic bitmaps converts like an archive.
 TEST(ClassicSkinTest, ConvertsAFolderOfClassicBitmaps) {
     QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("Folder Skin"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QImage main = Art(0);
-    ASSERT_TRUE(Raw(folder + QStringLiteral("/Main.BMP"), Bmp24(main)));
+    const QString folder = testing::ClassicTestSkins() + QStringLiteral("TavoTestClassic");
     EXPECT_TRUE(IsClassicFolder(folder));
+    EXPECT_FALSE(IsClassicFolder(testing::BundledSkinFolder(QStringLiteral("TavoClassic"))));
     const QString out = dir.filePath(QStringLiteral("out/"));
     ASSERT_TRUE(
         ConvertClassicSource(folder, testing::BundledSkinFolder(QStringLiteral("TavoClassic")), out)
             .Done);
-    EXPECT_TRUE(SamePixels(main, {0, 0}, Tavo(out, "main.bmp"), {0, 0}, 275, 116));
+    EXPECT_TRUE(SamePixels(testing::ClassicTestPicture("main.bmp"), {0, 0}, Tavo(out, "main.bmp"),
+                           {0, 0}, 275, 116));
 }
 
 }  // namespace
