@@ -8,7 +8,7 @@
 #include <QString>
 #include <vector>
 
-#include "skins/app_dir.h"
+#include "platform/app_dir.h"
 #include "skins/skin_data.h"
 
 namespace tavo::skins {
@@ -28,7 +28,7 @@ class SkinList {
     // SkinFilesPresent get a menu entry. A .wsz file, or a folder of classic
     // bitmaps, gets one by its name without extension, unopened. A missing
     // skins folder adds nothing.
-    static SkinList Build(const AppDir& appDir);
+    static SkinList Build(const platform::AppDir& appDir);
 
     int Count() const { return int(items_.size()); }
     const TSkinData& operator[](int skinIndex) const { return items_.at(size_t(skinIndex)); }
