@@ -9,6 +9,7 @@
 #include "engine/transport.h"
 #include "engine/user_messages.h"
 #include "equalizer/eq_form.h"
+#include "mainwindow/skin_drop.h"
 #include "mainwindow/skin_menu_item.h"
 #include "playlist/track_list.h"
 #include "playlistwindow/tavo_play_list.h"
@@ -48,6 +49,7 @@ TTavoForm::TTavoForm(Context context, QWidget* parent)
         painter.PaintFrom(context_.skinDir);
     }
     Analyzer->SetSurfaces(*AnalyzerBox, *LevelsBox, *PosBar);
+    AcceptSkinDrops();
     // The empty first element of Tracks comes with the track list itself.
     ApplySkin(context_.skinDir.Path());
 

@@ -62,6 +62,7 @@ struct AnalyzerSettings;
 namespace tavo::mainwindow {
 
 class TNewMenuItem;
+class SkinDrop;
 
 class TTavoForm : public QWidget, public playlist::PlayListCommands {
     Q_OBJECT
@@ -110,7 +111,11 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
     void ApplySkin(const QString& folder);
     // Converts a classic skin (.wsz file or folder of classic bitmaps) into
     // the user's cache and applies it; the damaged-skin box when it cannot.
-    void ApplyClassicSkin(const QString& source);
+    // False when it could not be converted.
+    bool ApplyClassicSkin(const QString& source);
+    // Copies a dropped .wsz into the user's skins folder and applies it; a
+    // copy that cannot be used is removed again.
+    void InstallDroppedSkin(const QString& archive);
     void SkinMenuItemClick(const TNewMenuItem& item);
 
     // Mouse handlers shared by the background, the title strip, the title line
@@ -193,6 +198,8 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
     void BuildSkinMenu();
     void ApplyAnalyzerSettings(const skins::AnalyzerSettings& settings);
     void PaintToggle(controls::TTavoButton& button, bool on);
+    // A .wsz dropped on any of the three windows is installed.
+    void AcceptSkinDrops();
     // Names the window's skinned controls, the playlist's scroll bar and the
     // spectrum's background to `painter`.
     void AddSkinTargets(skins::SkinPainter& painter);
@@ -209,6 +216,7 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
     Context context_;
     // The items of the skin submenu, in listing order.
     std::vector<std::unique_ptr<TNewMenuItem>> skinItems_;
+    std::unique_ptr<SkinDrop> skinDrop_;
     bool audioStarted_ = false;
     bool shown_ = false;
     bool closing_ = false;

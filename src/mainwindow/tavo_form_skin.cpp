@@ -1,9 +1,14 @@
 // Skin application and the skin menu: one routine paints the skin into all
 // three skinned windows at start-up and at every switch.
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include "engine/transport.h"
 #include "engine/user_messages.h"
 #include "equalizer/eq_form.h"
+#include "mainwindow/skin_drop.h"
 #include "mainwindow/skin_menu_item.h"
 #include "mainwindow/tavo_form.h"
 #include "platform/app_dir.h"
@@ -47,7 +52,7 @@ void TTavoForm::SkinMenuItemClick(const TNewMenuItem& item) {
     ApplySkin(folder);
 }
 
-void TTavoForm::ApplyClassicSkin(const QString& source) {
+bool TTavoForm::ApplyClassicSkin(const QString& source) {
     const QString converted = skins::ConvertedSkinFolder(source);
     const skins::ClassicConversion conversion = skins::ConvertClassicSource(
         source, context_.appDir.SkinsFolder() + QStringLiteral("TavoClassic/"), converted);
@@ -55,9 +60,49 @@ void TTavoForm::ApplyClassicSkin(const QString& source) {
         context_.messages.ShowMessage(
             QStringLiteral("Некоторые файлы скина повреждены. Переустановите обложку"),
             QStringLiteral("Ошибка"), engine::UserMessages::Icon::Error);
-        return;
+        return false;
     }
     ApplySkin(converted);
+    // Named in config.ini relative to the player's folder when it lies there.
+    const QString& appDir = context_.appDir.Path();
+    if (context_.skinDir.Path() == converted)
+        context_.skinDir.SetClassicSource(source.startsWith(appDir) ? source.mid(appDir.size())
+                                                                    : source);
+    return true;
+}
+
+void TTavoForm::InstallDroppedSkin(const QString& archive) {
+    const QFileInfo dropped(archive);
+    const QString folder = context_.appDir.SkinsFolders().last();
+    const QString installed = folder + dropped.fileName();
+    const bool copied = dropped.absoluteFilePath() != QFileInfo(installed).absoluteFilePath();
+    if (copied) {
+        const bool placed =
+            dropped.isFile() && dropped.size() <= skins::ClassicArchiveLimits{}.MaxArchiveBytes &&
+            QDir().mkpath(folder) && (!QFileInfo::exists(installed) || QFile::remove(installed)) &&
+            QFile::copy(archive, installed);
+        if (!placed) {
+            context_.messages.ShowMessage(
+                QStringLiteral("Некоторые файлы скина повреждены. Переустановите обложку"),
+                QStringLiteral("Ошибка"), engine::UserMessages::Icon::Error);
+            return;
+        }
+    }
+    if (!ApplyClassicSkin(installed) && copied)
+        QFile::remove(installed);
+}
+
+void TTavoForm::AcceptSkinDrops() {
+    skinDrop_ =
+        std::make_unique<SkinDrop>([this](const QString& archive) { InstallDroppedSkin(archive); });
+    playlist::TTavoPlayList& playList = context_.playList;
+    for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(&context_.eqForm),
+                            static_cast<QWidget*>(&playList)}) {
+        window->setAcceptDrops(true);
+        window->installEventFilter(skinDrop_.get());
+    }
+    // Installed after the list's own filter, so it sees a drop first.
+    playList.ListBox->viewport()->installEventFilter(skinDrop_.get());
 }
 
 void TTavoForm::ApplySkin(const QString& folder) {

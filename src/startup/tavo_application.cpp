@@ -15,6 +15,7 @@
 #include "mainwindow/tavo_form.h"
 #include "platform/ini_write_error.h"
 #include "playlistwindow/tavo_play_list.h"
+#include "startup/classic_skin_choice.h"
 #include "startup/read_shell_entry.h"
 #include "startup/settings_file.h"
 #include "startup/shell_archive.h"
@@ -58,7 +59,9 @@ QImage TavoApplication::ShellPicture(const QString& entryName) const {
 }
 
 std::optional<int> TavoApplication::Create() {
-    const auto skinFolder = ChooseSkinFolder(appDir_.Path(), appDir_.ConfigFileToRead());
+    const auto classic = ChooseClassicSkin(appDir_.Path(), appDir_.ConfigFileToRead());
+    const auto skinFolder = classic ? std::optional<QString>(classic->Folder)
+                                    : ChooseSkinFolder(appDir_.Path(), appDir_.ConfigFileToRead());
     if (!skinFolder) {
         messages_.ShowMessage(QStringLiteral("Произошла ошибка при загрузке обложки. "
                                              "Переустановите приложение или вручную "
@@ -67,6 +70,8 @@ std::optional<int> TavoApplication::Create() {
         return 1;
     }
     skinDir_.Set(*skinFolder);
+    if (classic)
+        skinDir_.SetClassicSource(classic->Source);
 
     // Every hint of every window shows in the graphic hint window, over the
     // archive's hint picture.

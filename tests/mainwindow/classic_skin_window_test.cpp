@@ -2,8 +2,13 @@
 // windows shows the classic picture's pixels at its place, released and
 // pressed; switching back to a Tavo skin repaints all three windows.
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include "engine/transport.h"
 #include "equalizer/eq_form.h"
@@ -154,6 +159,69 @@ TEST_F(ClassicSkinWindowTest, DamagedArchiveShowsTheDamagedSkinBox) {
     item->trigger();
     ASSERT_EQ(messages_.boxes.size(), 1u);
     EXPECT_EQ(messages_.boxes[0].text, "Некоторые файлы скина повреждены. Переустановите обложку");
+    EXPECT_EQ(App().SkinDir().Path(), SkinFolder("TavoClassic"));
+    EXPECT_TRUE(SamePixels(Shot(form), {110, 56, 25, 20}, before, {110, 56}));
+}
+
+TEST_F(ClassicSkinWindowTest, StartsWithTheClassicSkinConfigNamesAndSavesItsName) {
+    TTavoForm& form = Make("TavoTestClassic.wsz");
+    ASSERT_TRUE(messages_.boxes.empty());
+    EXPECT_EQ(App().SkinDir().ClassicSource(), "Skins/TavoTestClassic.wsz");
+    EXPECT_TRUE(
+        SamePixels(Shot(form), {110, 56, 25, 20}, ClassicTestPicture("main.bmp"), {110, 56}));
+    EXPECT_TRUE(SamePixels(Shot(*App().EqForm()), {30, 100, 245, 16},
+                           ClassicTestPicture("eqmain.bmp"), {30, 100}));
+    Audio().masterVolume = 0.02f;
+    form.N24->trigger();
+    const QByteArray text = folder_.Read("config.ini");
+    EXPECT_TRUE(text.contains("Skin=Skins/TavoTestClassic.wsz\n")) << text.constData();
+}
+
+void Drop(QWidget& target, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&target, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&target, &drop);
+}
+
+TEST_F(ClassicSkinWindowTest, ArchiveDroppedOnAnyWindowIsInstalledAndApplied) {
+    ASSERT_TRUE(QFile::remove(folder_.AppDir() + "Skins/TavoTestClassic.wsz"));
+    TTavoForm& form = Make("TavoClassic");
+    QTemporaryDir elsewhere;
+    const QString dropped = elsewhere.filePath("Dropped Skin.wsz");
+    ASSERT_TRUE(QFile::copy(tavo::testing::ClassicTestArchive("-uppercase"), dropped));
+    Drop(*App().EqForm(), {QUrl::fromLocalFile(dropped)});
+    ASSERT_TRUE(messages_.boxes.empty());
+    EXPECT_TRUE(QFile::exists(folder_.AppDir() + "Skins/Dropped Skin.wsz"));
+    EXPECT_TRUE(QFile::exists(dropped));
+    EXPECT_EQ(App().SkinDir().ClassicSource(), "Skins/Dropped Skin.wsz");
+    EXPECT_TRUE(
+        SamePixels(Shot(form), {110, 56, 25, 20}, ClassicTestPicture("main.bmp"), {110, 56}));
+
+    // On the playlist's list as well; the list gains no line from it.
+    MenuItem(form, "Tavo Amber")->trigger();
+    const int lines = App().PlayList()->ListBox->count();
+    Drop(*App().PlayList()->ListBox->viewport(), {QUrl::fromLocalFile(dropped)});
+    EXPECT_TRUE(
+        SamePixels(Shot(form), {110, 56, 25, 20}, ClassicTestPicture("main.bmp"), {110, 56}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(App().PlayList()->ListBox->count(), lines);
+}
+
+TEST_F(ClassicSkinWindowTest, DamagedDroppedArchiveIsRefusedAndNotKept) {
+    TTavoForm& form = Make("TavoClassic");
+    QTemporaryDir elsewhere;
+    const QString dropped = elsewhere.filePath("Bad.wsz");
+    QFile bad(dropped);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a zip");
+    bad.close();
+    const QImage before = Shot(form);
+    Drop(form, {QUrl::fromLocalFile(dropped)});
+    ASSERT_EQ(messages_.boxes.size(), 1u);
+    EXPECT_FALSE(QFile::exists(folder_.AppDir() + "Skins/Bad.wsz"));
     EXPECT_EQ(App().SkinDir().Path(), SkinFolder("TavoClassic"));
     EXPECT_TRUE(SamePixels(Shot(form), {110, 56, 25, 20}, before, {110, 56}));
 }
