@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "../support/bundled_skin.h"
 #include "../support/classic_test_skin.h"
@@ -345,6 +347,123 @@ TEST(ClassicSkinTest, ConvertsAFolderOfClassicBitmaps) {
     EXPECT_TRUE(SamePixels(testing::ClassicTestPicture("main.bmp"), {0, 0}, Tavo(out, "main.bmp"),
                            {0, 0}, 275, 116));
 }
+
+// A palette picture of `colours` colours in stripes, the size of main.bmp.
+QImage Stripes(int colours) {
+    QImage image(275, 116, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int i = (x / 5 + y / 3) % colours;
+            image.setPixel(x, y, qRgb(i * 255 / colours, 255 - i * 7, (i * 53) % 256));
+        }
+    return image;
+}
+
+void Put16(QByteArray& b, int v) {
+    b.append(char(v & 0xff)).append(char((v >> 8) & 0xff));
+}
+
+void Put32(QByteArray& b, qint64 v) {
+    Put16(b, int(v & 0xffff));
+    Put16(b, int((v >> 16) & 0xffff));
+}
+
+// A palette BMP of `bits` (1, 4 or 8) per pixel of `image`, its indices as
+// Stripes() made them, with `compression` 0 (none) or 2 (RLE4).
+QByteArray PaletteBmp(const QImage& image, int colours, int bits, int compression) {
+    std::vector<QRgb> palette;
+    std::map<QRgb, int> indices;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (indices.emplace(image.pixel(x, y), int(palette.size())).second)
+                palette.push_back(image.pixel(x, y));
+    QByteArray data;
+    for (int y = image.height() - 1; y >= 0; --y) {
+        if (compression == 2) {
+            int x = 0;
+            while (x < image.width()) {
+                const int index = indices[image.pixel(x, y)];
+                int run = 1;
+                while (x + run < image.width() && run < 255 &&
+                       indices[image.pixel(x + run, y)] == index)
+                    ++run;
+                data.append(char(run)).append(char(index << 4 | index));
+                x += run;
+            }
+            data.append(char(0)).append(char(0));
+            continue;
+        }
+        QByteArray row;
+        int bitsUsed = 0;
+        int current = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            current = current << bits | indices[image.pixel(x, y)];
+            bitsUsed += bits;
+            if (bitsUsed == 8) {
+                row.append(char(current));
+                bitsUsed = current = 0;
+            }
+        }
+        if (bitsUsed)
+            row.append(char(current << (8 - bitsUsed)));
+        while (row.size() % 4)
+            row.append(char(0));
+        data += row;
+    }
+    if (compression == 2)
+        data.append(char(0)).append(char(1));
+    QByteArray bmp("BM");
+    const int headers = 14 + 40 + colours * 4;
+    Put32(bmp, headers + data.size());
+    Put32(bmp, 0);
+    Put32(bmp, headers);
+    Put32(bmp, 40);
+    Put32(bmp, image.width());
+    Put32(bmp, image.height());
+    Put16(bmp, 1);
+    Put16(bmp, bits);
+    Put32(bmp, compression);
+    Put32(bmp, data.size());
+    Put32(bmp, 2835);
+    Put32(bmp, 2835);
+    Put32(bmp, colours);
+    Put32(bmp, 0);
+    for (int i = 0; i < colours; ++i) {
+        const QRgb c = size_t(i) < palette.size() ? palette[size_t(i)] : 0;
+        bmp.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c))).append(char(0));
+    }
+    return bmp + data;
+}
+
+struct DepthCase {
+    const char* label;
+    int colours;
+    int bits;
+    int compression;
+};
+
+class BitmapDepthTest : public ::testing::TestWithParam<DepthCase> {};
+
+TEST_P(BitmapDepthTest, ConvertsTheClassicPictureExactly) {
+    const DepthCase& c = GetParam();
+    const QImage picture = Stripes(c.colours);
+    QTemporaryDir dir;
+    const QString wsz = dir.filePath(QStringLiteral("depth.wsz"));
+    ASSERT_TRUE(WriteZip(wsz, {{QStringLiteral("main.bmp"),
+                                PaletteBmp(picture, c.colours, c.bits, c.compression)}}));
+    const QString out = dir.filePath(QStringLiteral("out/"));
+    const ClassicConversion done =
+        ConvertClassicSource(wsz, testing::BundledSkinFolder(QStringLiteral("TavoClassic")), out);
+    ASSERT_TRUE(done.Done) << done.Error.toStdString();
+    EXPECT_TRUE(SamePixels(picture, {0, 0}, Tavo(out, "main.bmp"), {0, 0}, 275, 116));
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, BitmapDepthTest,
+                         ::testing::Values(DepthCase{"bits1", 2, 1, 0},
+                                           DepthCase{"bits4", 16, 4, 0},
+                                           DepthCase{"bits4_rle4", 16, 4, 2},
+                                           DepthCase{"bits8", 200, 8, 0}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace tavo::skins
