@@ -26,6 +26,7 @@
 #include "controls/tavo_button.h"
 #include "controls/tavo_panel.h"
 #include "controls/volume_bar.h"
+#include "controls/window_exposure.h"
 #include "mainwindow/main_window_host.h"
 #include "mainwindow/status_display.h"
 #include "playlist/window/play_list_commands.h"
@@ -156,6 +157,7 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
 
     std::unique_ptr<StatusDisplay> Status;
     QTimer Timer1;
+    controls::WindowExposure exposure_{*this};
 
     // The popup menu and its items.
     QMenu MainMenu;

@@ -103,16 +103,18 @@ std::optional<int> TavoApplication::Create() {
     }
     static_assert(visualization::Analyzers::kSpectrumFloats == addons::kRenderFftFloats &&
                   visualization::Analyzers::kSampleBytes == addons::kRenderSampleBytes);
-    mainWindow_->Analyzer->SetRenderHook([this](const audio::CHANNELINFO& info, float* spectrum,
-                                                void* samples, audio::DWORD left,
-                                                audio::DWORD right) {
-        addons_.RenderAddons(
-            info,
-            std::span<const float, addons::kRenderFftFloats>(spectrum, addons::kRenderFftFloats),
-            std::span<const std::byte, addons::kRenderSampleBytes>(
-                static_cast<const std::byte*>(samples), addons::kRenderSampleBytes),
-            left, right);
-    });
+    mainWindow_->Analyzer->SetRenderHook(
+        [this](const audio::CHANNELINFO& info, float* spectrum, void* samples, audio::DWORD left,
+               audio::DWORD right) {
+            addons_.RenderAddons(
+                info,
+                std::span<const float, addons::kRenderFftFloats>(spectrum,
+                                                                 addons::kRenderFftFloats),
+                std::span<const std::byte, addons::kRenderSampleBytes>(
+                    static_cast<const std::byte*>(samples), addons::kRenderSampleBytes),
+                left, right);
+        },
+        [this] { return addons_.AddonCount() > 0; });
     aboutForm_ = std::make_unique<about::TAboutForm>(
         *audio_, [this] { return player_.CurrentStream; },
         [this] { return ShellPicture("about.bmp"); });
