@@ -27,15 +27,12 @@ bool WindowExposure::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::Show:
         case QEvent::Hide:
+        case QEvent::Expose:
         case QEvent::WindowStateChange:
         case QEvent::WinIdChange:
             if (watched == &window_)
                 WatchHandle();
             Update();
-            break;
-        case QEvent::Expose:
-            // The window learns of its exposure after this filter returns.
-            QMetaObject::invokeMethod(this, &WindowExposure::Update, Qt::QueuedConnection);
             break;
         default:
             break;

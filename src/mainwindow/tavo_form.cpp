@@ -62,7 +62,7 @@ TTavoForm::TTavoForm(Context context, QWidget* parent)
     Timer1Timer();
     // Nothing ticks while nobody can see the window; the first frame seen
     // again is drawn at once.
-    connect(&exposure_, &controls::WindowExposure::seenChanged, this, [this](bool seen) {
+    connect(&Exposure, &controls::WindowExposure::seenChanged, this, [this](bool seen) {
         if (seen) {
             Timer1.start();
             Timer1Timer();

@@ -157,7 +157,8 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
 
     std::unique_ptr<StatusDisplay> Status;
     QTimer Timer1;
-    controls::WindowExposure exposure_{*this};
+    // Whether anyone can see the window; Timer1 and AnalyzerTimer stop while not.
+    controls::WindowExposure Exposure{*this};
 
     // The popup menu and its items.
     QMenu MainMenu;
