@@ -118,7 +118,7 @@ class XServer {
         display_ = ":" + number;
         setenv("DISPLAY", display_.c_str(), 1);
         if (withWindowManager) {
-            windowManager_ = SpawnPinned("openbox", {"--sm-disable"});
+            windowManager_ = SpawnPinned("sh", {"-c", "exec openbox --sm-disable >/dev/null 2>&1"});
             Sleep(0.5);
         }
     }
@@ -238,14 +238,17 @@ Player MakeAudacious(const fs::path& work) {
         XServer x(false);
         setenv("HOME", seed.c_str(), 1);
         setenv("XDG_RUNTIME_DIR", FreshFolder(work, "aud-runtime").c_str(), 1);
+        // Audacious writes its plug-in registry as it quits.
         const pid_t first = Spawn("audacious", {"-G"});
-        const fs::path registry = seed / ".config/audacious/plugin-registry";
-        for (int i = 0; i < 100 && !fs::exists(registry); ++i)
+        Sleep(2);
+        kill(first, SIGTERM);
+        for (int i = 0; i < 50 && waitpid(first, nullptr, WNOHANG) == 0; ++i)
             Sleep(0.1);
-        Sleep(1);
         Stop(first);
     }
     const fs::path config = seed / ".config/audacious";
+    if (!fs::exists(config / "plugin-registry"))
+        return {};
     std::ifstream in(config / "plugin-registry");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // Each plug-in's block names its file first and says "enabled N" last.
@@ -369,6 +372,10 @@ int main() {
     }
     const Player tavo = MakeTavo(TAVO_BUILD_DIR, work);
     const Player audacious = MakeAudacious(work);
+    if (!audacious.start) {
+        std::fprintf(stderr, "bench_peer: Audacious wrote no plug-in registry\n");
+        return 1;
+    }
     const Player* players[] = {&tavo, &audacious};
 
     std::vector<double> playing[2], idle[2], shown[2], rss[2], anon[2], ticks;
