@@ -112,10 +112,9 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
     void ApplySkin(const QString& folder);
     // Converts a classic skin (.wsz file or folder of classic bitmaps) into
     // the user's cache and applies it; the damaged-skin box when it cannot.
-    // False when it could not be converted.
-    bool ApplyClassicSkin(const QString& source);
-    // Copies a dropped .wsz into the user's skins folder and applies it; a
-    // copy that cannot be used is removed again.
+    void ApplyClassicSkin(const QString& source);
+    // Copies a dropped .wsz that converts into the user's skins folder and
+    // applies it; the damaged-skin box for one that does not.
     void InstallDroppedSkin(const QString& archive);
     void SkinMenuItemClick(const TNewMenuItem& item);
 
@@ -203,6 +202,11 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
     void PaintToggle(controls::TTavoButton& button, bool on);
     // A .wsz dropped on any of the three windows is installed.
     void AcceptSkinDrops();
+    void ShowDamagedSkinBox();
+    // Converts `from` into `converted`; false after the damaged-skin box.
+    bool ConvertClassicSkin(const QString& from, const QString& converted);
+    // Applies a converted classic skin that config.ini is to name `source`.
+    void ApplyConvertedSkin(const QString& converted, const QString& source);
     // Names the window's skinned controls, the playlist's scroll bar and the
     // spectrum's background to `painter`.
     void AddSkinTargets(skins::SkinPainter& painter);

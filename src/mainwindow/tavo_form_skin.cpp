@@ -52,44 +52,58 @@ void TTavoForm::SkinMenuItemClick(const TNewMenuItem& item) {
     ApplySkin(folder);
 }
 
-bool TTavoForm::ApplyClassicSkin(const QString& source) {
-    const QString converted = skins::ConvertedSkinFolder(source);
-    const skins::ClassicConversion conversion = skins::ConvertClassicSource(
-        source, context_.appDir.SkinsFolder() + QStringLiteral("TavoClassic/"), converted);
-    if (!conversion.Done) {
-        context_.messages.ShowMessage(
-            QStringLiteral("Некоторые файлы скина повреждены. Переустановите обложку"),
-            QStringLiteral("Ошибка"), engine::UserMessages::Icon::Error);
-        return false;
-    }
+void TTavoForm::ShowDamagedSkinBox() {
+    context_.messages.ShowMessage(
+        QStringLiteral("Некоторые файлы скина повреждены. Переустановите обложку"),
+        QStringLiteral("Ошибка"), engine::UserMessages::Icon::Error);
+}
+
+bool TTavoForm::ConvertClassicSkin(const QString& from, const QString& converted) {
+    if (skins::ConvertClassicSource(
+            from, context_.appDir.SkinsFolder() + QStringLiteral("TavoClassic/"), converted)
+            .Done)
+        return true;
+    ShowDamagedSkinBox();
+    return false;
+}
+
+void TTavoForm::ApplyConvertedSkin(const QString& converted, const QString& source) {
     ApplySkin(converted);
     // Named in config.ini relative to the player's folder when it lies there.
     const QString& appDir = context_.appDir.Path();
     if (context_.skinDir.Path() == converted)
         context_.skinDir.SetClassicSource(source.startsWith(appDir) ? source.mid(appDir.size())
                                                                     : source);
-    return true;
+}
+
+void TTavoForm::ApplyClassicSkin(const QString& source) {
+    const QString converted = skins::ConvertedSkinFolder(source);
+    if (ConvertClassicSkin(source, converted))
+        ApplyConvertedSkin(converted, source);
 }
 
 void TTavoForm::InstallDroppedSkin(const QString& archive) {
     const QFileInfo dropped(archive);
     const QString folder = context_.appDir.SkinsFolders().last();
     const QString installed = folder + dropped.fileName();
-    const bool copied = dropped.absoluteFilePath() != QFileInfo(installed).absoluteFilePath();
-    if (copied) {
-        const bool placed =
-            dropped.isFile() && dropped.size() <= skins::ClassicArchiveLimits{}.MaxArchiveBytes &&
-            QDir().mkpath(folder) && (!QFileInfo::exists(installed) || QFile::remove(installed)) &&
-            QFile::copy(archive, installed);
+    // Converted from where it was dropped first: a skin already installed
+    // under the same name is replaced only by one that can be used.
+    const QString converted = skins::ConvertedSkinFolder(installed);
+    if (!ConvertClassicSkin(archive, converted))
+        return;
+    if (dropped.absoluteFilePath() != QFileInfo(installed).absoluteFilePath()) {
+        const QString part = installed + QStringLiteral(".part");
+        QFile::remove(part);
+        const bool placed = QDir().mkpath(folder) && QFile::copy(archive, part) &&
+                            (!QFileInfo::exists(installed) || QFile::remove(installed)) &&
+                            QFile::rename(part, installed);
         if (!placed) {
-            context_.messages.ShowMessage(
-                QStringLiteral("Некоторые файлы скина повреждены. Переустановите обложку"),
-                QStringLiteral("Ошибка"), engine::UserMessages::Icon::Error);
+            QFile::remove(part);
+            ShowDamagedSkinBox();
             return;
         }
     }
-    if (!ApplyClassicSkin(installed) && copied)
-        QFile::remove(installed);
+    ApplyConvertedSkin(converted, installed);
 }
 
 void TTavoForm::AcceptSkinDrops() {
@@ -109,9 +123,7 @@ void TTavoForm::ApplySkin(const QString& folder) {
     skins::SkinDir& skin = context_.skinDir;
     skin.Set(folder);
     if (!skins::SkinFilesPresent(skin.Path())) {
-        context_.messages.ShowMessage(
-            QStringLiteral("Некоторые файлы скина повреждены. Переустановите обложку"),
-            QStringLiteral("Ошибка"), engine::UserMessages::Icon::Error);
+        ShowDamagedSkinBox();
         return;
     }
 

@@ -224,6 +224,17 @@ TEST_F(ClassicSkinWindowTest, DamagedDroppedArchiveIsRefusedAndNotKept) {
     EXPECT_FALSE(QFile::exists(folder_.AppDir() + "Skins/Bad.wsz"));
     EXPECT_EQ(App().SkinDir().Path(), SkinFolder("TavoClassic"));
     EXPECT_TRUE(SamePixels(Shot(form), {110, 56, 25, 20}, before, {110, 56}));
+
+    // A damaged archive of an installed skin's name leaves that skin alone.
+    const QString installed = folder_.AppDir() + "Skins/TavoTestClassic.wsz";
+    const QByteArray good = folder_.Read("Skins/TavoTestClassic.wsz");
+    ASSERT_FALSE(good.isEmpty());
+    const QString sameName = elsewhere.filePath("TavoTestClassic.wsz");
+    ASSERT_TRUE(QFile::copy(dropped, sameName));
+    Drop(*App().PlayList(), {QUrl::fromLocalFile(sameName)});
+    EXPECT_EQ(messages_.boxes.size(), 2u);
+    EXPECT_EQ(folder_.Read("Skins/TavoTestClassic.wsz"), good);
+    EXPECT_FALSE(QFile::exists(installed + ".part"));
 }
 
 }  // namespace
