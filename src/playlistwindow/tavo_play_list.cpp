@@ -14,6 +14,7 @@
 #include "playlist/track_list.h"
 #include "playlistwindow/frame_picture.h"
 #include "playlistwindow/resize_bounds.h"
+#include "skins/playlist_colours.h"
 #include "skins/skin_bitmap.h"
 #include "skins/skin_dir.h"
 #include "skins/skin_painter.h"
@@ -101,6 +102,7 @@ TTavoPlayList::TTavoPlayList(Context context, QWidget* parent)
 
     SyncLines();
     LayoutFrame();
+    ShowRowBackground();
 }
 
 TTavoPlayList::~TTavoPlayList() = default;
@@ -111,7 +113,19 @@ void TTavoPlayList::AddSkinTargets(skins::SkinPainter& painter) {
         // At construction the frame is laid out once the controls exist.
         if (FramePanel)
             LayoutFrame();
+        if (ListBox)
+            ShowRowBackground();
     });
+}
+
+void TTavoPlayList::ShowRowBackground() {
+    // Below the last row the list shows the skin's row background.
+    const QColor background =
+        skins::PlaylistColours::Read(context_.skinDir.Path()).NormalBG.value_or(Qt::black);
+    QPalette colours = ListBox->palette();
+    colours.setColor(QPalette::Base, background);
+    colours.setColor(QPalette::Window, background);
+    ListBox->setPalette(colours);
 }
 
 void TTavoPlayList::LayoutFrame() {

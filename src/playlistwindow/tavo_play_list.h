@@ -91,6 +91,8 @@ class TTavoPlayList : public QWidget {
     void LayoutFrame();
     // Names PlEditBitmap to `painter`; painting it lays the frame out again.
     void AddSkinTargets(skins::SkinPainter& painter);
+    // The list's own background: the skin's NormalBG, or black.
+    void ShowRowBackground();
 
     // Plays the selected line, if any, and marks it as the playing one.
     void PlaySelected();

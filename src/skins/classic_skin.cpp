@@ -182,8 +182,19 @@ ClassicConversion ConvertClassicSkin(const ClassicFiles& files, const QString& n
     if (!classic.count(QStringLiteral("main.bmp")) || classic[QStringLiteral("main.bmp")].isNull())
         return {false, QStringLiteral("main.bmp is no bitmap")};
 
+    // The playing row keeps the normal background, as in the classic list.
+    QString playlistColours;
     const auto pledit = files.find(QStringLiteral("pledit.txt"));
     if (pledit != files.end()) {
+        const std::pair<const char*, const char*> keys[] = {{"Normal", "NormalText"},
+                                                            {"Current", "CurrentText"},
+                                                            {"NormalBG", "NormalBG"},
+                                                            {"SelectedBG", "SelectedBG"}};
+        for (const auto& [classicKey, tavoKey] : keys) {
+            if (const auto colour = PleditColour(pledit->second, classicKey))
+                playlistColours +=
+                    QStringLiteral("%1=%2\n").arg(QLatin1String(tavoKey), Rgb(*colour));
+        }
         if (const auto normal = PleditColour(pledit->second, "NormalBG"))
             pictures[QStringLiteral("item.bmp")].fill(*normal);
         if (const auto selected = PleditColour(pledit->second, "SelectedBG"))
@@ -206,8 +217,12 @@ ClassicConversion ConvertClassicSkin(const ClassicFiles& files, const QString& n
     QFile defaultIni(defaultSkin + QStringLiteral("skin.ini"));
     const QString defaultText =
         defaultIni.open(QIODevice::ReadOnly) ? QString::fromUtf8(defaultIni.readAll()) : QString();
-    if (!WriteFile(folder + QStringLiteral("skin.ini"),
-                   SkinIni(name, visColours, defaultText).toUtf8()))
+    if (!WriteFile(
+            folder + QStringLiteral("skin.ini"),
+            (SkinIni(name, visColours, defaultText) +
+             (playlistColours.isEmpty() ? QString()
+                                        : QStringLiteral("\n[PlayList]\n") + playlistColours))
+                .toUtf8()))
         return {false, QStringLiteral("cannot write skin.ini")};
     return {true, {}};
 }

@@ -138,6 +138,9 @@ TEST_F(ClassicSkinWindowTest, EveryControlShowsTheClassicPictures) {
     EXPECT_TRUE(SamePixels(list, {playList.width() - 25, 0, 25, 20}, pledit, {153, 0}));
     EXPECT_TRUE(SamePixels(list, {0, playList.height() - 38, 125, 38}, pledit, {0, 72}));
     EXPECT_TRUE(SamePixels(Rgb(playList.ScrollBar->Seek()), {0, 0, 8, 18}, pledit, {52, 53}));
+    // Rows take pledit.txt's colours: the empty list's row background.
+    const QRect rows = playList.ListBox->geometry();
+    EXPECT_EQ(QColor(list.pixel(rows.left() + 40, rows.top() + 10)), QColor(0x10, 0x20, 0x30));
 
     // Back to a Tavo skin: all three windows as a player started with it.
     App().Transport().ToggleRepeat();
@@ -171,6 +174,10 @@ TEST_F(ClassicSkinWindowTest, StartsWithTheClassicSkinConfigNamesAndSavesItsName
         SamePixels(Shot(form), {110, 56, 25, 20}, ClassicTestPicture("main.bmp"), {110, 56}));
     EXPECT_TRUE(SamePixels(Shot(*App().EqForm()), {30, 100, 245, 16},
                            ClassicTestPicture("eqmain.bmp"), {30, 100}));
+    playlist::TTavoPlayList& playList = *App().PlayList();
+    const QRect rows = playList.ListBox->geometry();
+    EXPECT_EQ(QColor(Shot(playList).pixel(rows.left() + 40, rows.top() + 10)),
+              QColor(0x10, 0x20, 0x30));
     Audio().masterVolume = 0.02f;
     form.N24->trigger();
     const QByteArray text = folder_.Read("config.ini");

@@ -191,6 +191,10 @@ TEST_P(ClassicSkinTest, ShowsTheClassicPixelsAtTavosPlaces) {
     EXPECT_TRUE(iniText.contains("SkinName=TavoTestClassic"));
     EXPECT_TRUE(iniText.contains("[SpectrumAnalyz]\nPenColor=20,102,7\nPeakColor=230,123,7"));
     EXPECT_TRUE(iniText.contains("[OcilloscopeAnalyz]\nPenColor=180,118,7"));
+    EXPECT_EQ(iniText.contains("[PlayList]\nNormalText=0,255,0\nCurrentText=255,255,255\n"
+                               "NormalBG=16,32,48\nSelectedBG=64,80,160\n"),
+              variant.withPledit)
+        << iniText.constData();
 }
 
 INSTANTIATE_TEST_SUITE_P(Archives, ClassicSkinTest,
