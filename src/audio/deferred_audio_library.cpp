@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <system_error>
 #include <utility>
 
@@ -11,11 +12,11 @@ namespace tavo::audio {
 
 LoadedAudioLibrary LoadAudioModule(const std::string& path) {
     LoadedAudioLibrary loaded;
-    if (std::string refusal = platform::ModuleRefusal(path); !refusal.empty()) {
-        loaded.error = std::move(refusal);
-        return loaded;
-    }
-    loaded.module = platform::ModuleHandle::Open(path, loaded.error);
+    // Trusted for the player's own folder, where the module lies; kept mapped
+    // to the end, as its output libraries may leave threads of their own.
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    loaded.module = platform::SharedObject::Open(
+        path, folder, platform::SharedObject::Unload::Never, loaded.error);
     if (!loaded.module) {
         return loaded;
     }

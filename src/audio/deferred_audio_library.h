@@ -22,18 +22,18 @@
 
 #include "audio/audio_library.h"
 #include "audio/failed_audio_library.h"
-#include "platform/module_handle.h"
+#include "platform/shared_object.h"
 
 namespace tavo::audio {
 
 // What a load gives: the library and the module its code lives in.
 struct LoadedAudioLibrary {
-    platform::ModuleHandle module;  // declared first, so released after the library
+    platform::SharedObject module;  // declared first, so released after the library
     std::unique_ptr<AudioLibrary> library;
     std::string error;  // why there is no library
 };
 
-// Loads the module at `path` (see ModuleRefusal for what is refused) and makes
+// Loads the module at `path` (see platform::CodeRefusal for what is refused) and makes
 // its library.
 LoadedAudioLibrary LoadAudioModule(const std::string& path);
 
