@@ -49,7 +49,13 @@ void TTavoForm::SkinMenuItemClick(const TNewMenuItem& item) {
     // A skin whose files went away since start-up is passed over silently.
     if (!skins::SkinFilesPresent(folder))
         return;
-    ApplySkin(folder);
+    // A file that is there but cannot be read: told here, where the user
+    // asked for the skin, rather than left to leave the menu's slot.
+    try {
+        ApplySkin(folder);
+    } catch (const skins::SkinBitmapError&) {
+        ShowDamagedSkinBox();
+    }
 }
 
 void TTavoForm::ShowDamagedSkinBox() {
@@ -68,7 +74,12 @@ bool TTavoForm::ConvertClassicSkin(const QString& from, const QString& converted
 }
 
 void TTavoForm::ApplyConvertedSkin(const QString& converted, const QString& source) {
-    ApplySkin(converted);
+    try {
+        ApplySkin(converted);
+    } catch (const skins::SkinBitmapError&) {
+        ShowDamagedSkinBox();
+        return;
+    }
     // Named in config.ini relative to the player's folder when it lies there.
     const QString& appDir = context_.appDir.Path();
     if (context_.skinDir.Path() == converted)
