@@ -3,7 +3,7 @@
 //                                (.wsz read, cut and written as a Tavo skin),
 //                                median of 21 runs, in milliseconds
 //   classic_skin_list_1000_ms    listing a skins folder of 1,000 .wsz files
-//                                for the menu, median of 5 runs
+//                                for the menu (names only), median of 5 runs
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -54,10 +54,10 @@ int main(int argc, char** argv) {
 
     const QString player = dir.filePath(QStringLiteral("player/"));
     QDir().mkpath(player + QStringLiteral("Skins"));
+    // Names only: the listing must not open them, so they need hold nothing.
     for (int i = 0; i < 1000; ++i) {
-        if (!QFile::copy(
-                archive,
-                player + QStringLiteral("Skins/Skin %1.wsz").arg(i, 4, 10, QLatin1Char('0'))))
+        QFile stub(player + QStringLiteral("Skins/Skin %1.wsz").arg(i, 4, 10, QLatin1Char('0')));
+        if (!stub.open(QIODevice::WriteOnly))
             return 1;
     }
     size_t entries = 0;
