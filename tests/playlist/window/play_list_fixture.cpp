@@ -50,8 +50,11 @@ QImage LoadBundled(const char* skin, const char* file) {
 }
 
 QString MakeAudioFile(const std::string& name) {
+    // The WAV files stand for untagged ones: their lines show the file name.
+    const bool wav = name.size() > 4 && name.compare(name.size() - 4, 4, ".wav") == 0;
     const std::string path = tavo::testing::MakeTone(
-        name, 1.0, 440, 0.5, "-write_id3v1 1 -metadata title=Song -metadata artist=Band");
+        name, 1.0, 440, 0.5,
+        wav ? "" : "-write_id3v1 1 -metadata title=Song -metadata artist=Band");
     EXPECT_FALSE(path.empty()) << name;
     return QString::fromStdString(path);
 }
