@@ -1,5 +1,9 @@
 #include "playlist/bounded_tag_stream.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
 #include <algorithm>
 
 #include "platform/regular_file.h"
@@ -7,11 +11,18 @@
 namespace tavo::playlist {
 
 BoundedTagStream::BoundedTagStream(const QString& fileName, Limits limits)
-    : file_(fileName),
-      name_(QFile::encodeName(fileName)),
+    : name_(QFile::encodeName(fileName)),
       limits_(limits),
       start_(std::chrono::steady_clock::now()) {
-    platform::OpenRegularFile(file_);
+    fd_ = platform::OpenRegularFileDescriptor(name_);
+    struct stat st;
+    if (fd_ >= 0 && ::fstat(fd_, &st) == 0)
+        size_ = int64_t(st.st_size);
+}
+
+BoundedTagStream::~BoundedTagStream() {
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 bool BoundedTagStream::OutOfBudget() {
@@ -21,46 +32,58 @@ bool BoundedTagStream::OutOfBudget() {
     return spent_;
 }
 
+int64_t BoundedTagStream::ReadFile(char* into, int64_t count, int64_t at) {
+    count = std::min(count, limits_.bytes - read_);
+    if (count <= 0)
+        return 0;
+    const ssize_t got = ::pread(fd_, into, size_t(count), off_t(at));
+    if (got <= 0)
+        return 0;
+    read_ += got;
+    return got;
+}
+
 TagLib::ByteVector BoundedTagStream::readBlock(unsigned long length) {
-    if (!file_.isOpen() || length == 0 || OutOfBudget())
+    if (fd_ < 0 || length == 0 || OutOfBudget())
         return {};
-    // Only what the file still holds and the budget allows is allocated,
-    // whatever a size field asked for.
-    const int64_t left = std::max<int64_t>(0, file_.size() - file_.pos());
-    const int64_t want = std::min(
-        {int64_t(std::min<unsigned long>(length, 1UL << 40)), left, limits_.bytes - read_});
+    // Only what the file still holds is allocated, whatever a size field
+    // asked for.
+    const int64_t want =
+        std::min(int64_t(std::min<unsigned long>(length, 1UL << 40)), size_ - pos_);
     if (want <= 0)
         return {};
+    const int64_t windowEnd = windowStart_ + int64_t(window_.size());
+    if (want < kWindow && (pos_ < windowStart_ || pos_ + want > windowEnd)) {
+        window_.resize(size_t(kWindow));
+        windowStart_ = pos_;
+        window_.resize(size_t(ReadFile(window_.data(), kWindow, pos_)));
+    }
+    if (pos_ >= windowStart_ && pos_ + want <= windowStart_ + int64_t(window_.size())) {
+        const TagLib::ByteVector block(window_.data() + (pos_ - windowStart_),
+                                       static_cast<unsigned int>(want));
+        pos_ += want;
+        return block;
+    }
     TagLib::ByteVector block(static_cast<unsigned int>(want), 0);
-    const qint64 got = file_.read(block.data(), want);
+    const int64_t got = ReadFile(block.data(), want, pos_);
     if (got <= 0)
         return {};
-    read_ += got;
+    pos_ += got;
     block.resize(static_cast<unsigned int>(got));
     return block;
 }
 
 void BoundedTagStream::seek(long offset, Position p) {
-    if (!file_.isOpen())
-        return;
     int64_t base = 0;
     if (p == Current)
-        base = file_.pos();
+        base = pos_;
     else if (p == End)
-        base = file_.size();
+        base = size_;
     const int64_t target = base + offset;
     // A seek before the start fails and leaves the position, as a file does;
     // one past the end reads as the end.
     if (target >= 0)
-        file_.seek(std::min<int64_t>(target, file_.size()));
-}
-
-long BoundedTagStream::tell() const {
-    return file_.isOpen() ? long(file_.pos()) : 0;
-}
-
-long BoundedTagStream::length() {
-    return file_.isOpen() ? long(file_.size()) : 0;
+        pos_ = std::min(target, size_);
 }
 
 }  // namespace tavo::playlist

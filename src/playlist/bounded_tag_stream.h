@@ -5,10 +5,11 @@
 
 #include <taglib/tiostream.h>
 
-#include <QFile>
+#include <QByteArray>
 #include <QString>
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 namespace tavo::playlist {
 
@@ -20,6 +21,9 @@ class BoundedTagStream : public TagLib::IOStream {
     };
     // Opens `fileName` when it is a regular file; isOpen() tells.
     BoundedTagStream(const QString& fileName, Limits limits);
+    ~BoundedTagStream() override;
+    BoundedTagStream(const BoundedTagStream&) = delete;
+    BoundedTagStream& operator=(const BoundedTagStream&) = delete;
 
     // Whether reading stopped short for the budget.
     bool Spent() const { return spent_; }
@@ -30,17 +34,27 @@ class BoundedTagStream : public TagLib::IOStream {
     void insert(const TagLib::ByteVector&, unsigned long, unsigned long) override {}
     void removeBlock(unsigned long, unsigned long) override {}
     bool readOnly() const override { return true; }
-    bool isOpen() const override { return file_.isOpen(); }
+    bool isOpen() const override { return fd_ >= 0; }
     void seek(long offset, Position p = Beginning) override;
-    long tell() const override;
-    long length() override;
+    long tell() const override { return long(pos_); }
+    long length() override { return long(size_); }
     void truncate(long) override {}
 
   private:
     bool OutOfBudget();
+    // Reads up to `count` bytes at `at` from the file, within the budget.
+    int64_t ReadFile(char* into, int64_t count, int64_t at);
 
-    QFile file_;
+    // TagLib reads many small headers one after another: they are served
+    // from one window of the file read ahead.
+    static constexpr int64_t kWindow = 8192;
+    std::vector<char> window_;
+    int64_t windowStart_ = 0;
+
     QByteArray name_;
+    int fd_ = -1;
+    int64_t size_ = 0;
+    int64_t pos_ = 0;
     Limits limits_;
     int64_t read_ = 0;
     std::chrono::steady_clock::time_point start_;
