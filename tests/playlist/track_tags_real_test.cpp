@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "audio/create_audio_library.h"
 #include "id3v1_block.h"
@@ -119,6 +120,40 @@ std::string Id3v1AndId3v2() {
            testing::Id3v1Block().Title("V1 Song").Artist("V1 Band").Bytes();
 }
 
+std::string Le32(uint32_t value) {
+    std::string out;
+    for (int shift : {0, 8, 16, 24})
+        out += char((value >> shift) & 0xff);
+    return out;
+}
+
+// An APEv2 tag with a footer only: UTF-8 text items, then the footer.
+std::string Apev2Tag(const std::string& artist, const std::string& title) {
+    std::string items;
+    for (const auto& [key, value] : {std::pair{"Artist", artist}, std::pair{"Title", title}})
+        items += Le32(uint32_t(value.size())) + Le32(0) + key + '\0' + value;
+    return items + "APETAGEX" + Le32(2000) + Le32(uint32_t(items.size() + 32)) + Le32(2) + Le32(0) +
+           std::string(8, '\0');
+}
+
+// mpcenc's tag options differ from ffmpeg's: the tag is written here.
+std::string MpcWithApev2() {
+    return ReadAll(MakeTone("plain.mpc", 1.0)) + Apev2Tag("Группа", "Песня");
+}
+
+// FFmpeg writes no ID3 chunk into WAV files: one is appended here, and the
+// RIFF size mended.
+std::string WavWithId3Chunk() {
+    std::string wav = ReadAll(MakeTone("plain.wav", 1.0));
+    std::string tag = Id3v2Tag(3, 1, Utf16LeBom("Группа") + std::string(2, '\0'),
+                               Utf16LeBom("Песня") + std::string(2, '\0'));
+    if (tag.size() % 2)
+        tag += '\0';
+    wav += "id3 " + Le32(uint32_t(tag.size())) + tag;
+    wav.replace(4, 4, Le32(uint32_t(wav.size() - 8)));
+    return wav;
+}
+
 // FFmpeg writes no tag into TTA files.
 std::string TtaWithId3v2() {
     return Id3v2Tag(3, 0, "Band", "Song") + ReadAll(MakeTone("plain.tta", 1.0));
@@ -144,9 +179,7 @@ class RealTags : public ::testing::Test {
 };
 std::unique_ptr<audio::AudioLibrary> RealTags::audio_;
 
-// Musepack and Monkey's Audio have no row: FFmpeg writes neither with tags
-// (mpcenc has no tag options shared with the other fixtures, and nothing in
-// Debian writes Monkey's Audio).
+// Monkey's Audio has no row: neither FFmpeg nor any Debian package writes it.
 TEST_F(RealTags, EveryFormatAndTagGivesTitleLabelAndDuration) {
     const std::string id3 = "-write_id3v1 0 -write_xing 0 ";
     const std::string v23 = id3 + "-id3v2_version 3 " + kLatin;
@@ -180,10 +213,13 @@ TEST_F(RealTags, EveryFormatAndTagGivesTitleLabelAndDuration) {
         {"tags.wv", "APEv2", kCyrillic, nullptr, "Группа - Песня", ".:WV:: "},
         {"tags.tta", "TTA ID3v2", nullptr, TtaWithId3v2, "Band - Song", ".:TTA:: "},
         {"tags.wav", "RIFF INFO", kLatin, nullptr, "Band - Song", ".:WAV:: "},
+        {"id3-chunk.wav", "WAV ID3 chunk UTF-16", nullptr, WavWithId3Chunk, "Группа - Песня",
+         ".:WAV:: "},
         {"tags.aiff", "AIFF ID3 chunk", aiffId3.c_str(), nullptr, "Группа - Песня", ".:AIFF:: "},
         {"untagged.aif", "no tag", "", nullptr, "untagged", ".:AIFF:: "},
         {"untagged-s24.wav", "no tag", "", nullptr, "untagged-s24", ".:WAV:: "},
         {"untagged.mpc", "no tag", "", nullptr, "untagged", ".:MPC:: "},
+        {"tags.mpc", "APEv2 in Musepack", nullptr, MpcWithApev2, "Группа - Песня", ".:MPC:: "},
     };
     for (const TagCase& c : cases) {
         SCOPED_TRACE(std::string(c.name) + ", " + c.kind);
