@@ -46,10 +46,10 @@ int64_t BoundedTagStream::ReadFile(char* into, int64_t count, int64_t at) {
 TagLib::ByteVector BoundedTagStream::readBlock(unsigned long length) {
     if (fd_ < 0 || length == 0 || OutOfBudget())
         return {};
-    // Only what the file still holds is allocated, whatever a size field
-    // asked for.
-    const int64_t want =
-        std::min(int64_t(std::min<unsigned long>(length, 1UL << 40)), size_ - pos_);
+    // Only what the file still holds and one block allow is allocated,
+    // whatever a size field asked for.
+    const int64_t want = std::min(
+        {int64_t(std::min<unsigned long>(length, 1UL << 40)), size_ - pos_, limits_.block});
     if (want <= 0)
         return {};
     const int64_t windowEnd = windowStart_ + int64_t(window_.size());

@@ -16,8 +16,13 @@ namespace tavo::playlist {
 class BoundedTagStream : public TagLib::IOStream {
   public:
     struct Limits {
-        int64_t bytes;
+        int64_t bytes;  // read from the file in all
         std::chrono::milliseconds time;
+        // Given by one read. TagLib reads a whole ID3v2 or APE tag, or a
+        // FLAC metadata block, at once and then parses it without reading
+        // again, one object for each of its items: this bounds that work
+        // where the time bound cannot.
+        int64_t block;
     };
     // Opens `fileName` when it is a regular file; isOpen() tells.
     BoundedTagStream(const QString& fileName, Limits limits);

@@ -12,8 +12,11 @@ namespace tavo::playlist {
 
 namespace {
 
-// Tags with pictures stay well below this; TagLib reads the whole ID3v2 tag.
-constexpr BoundedTagStream::Limits kLimits{int64_t(32) << 20, std::chrono::milliseconds(2000)};
+// A tag's text items come before its pictures, so a tag cut at the block
+// bound still names the track; a hostile tag of millions of tiny items stays
+// within a fraction of a second and some tens of megabytes.
+constexpr BoundedTagStream::Limits kLimits{int64_t(32) << 20, std::chrono::milliseconds(2000),
+                                           int64_t(1) << 20};
 
 QString Text(const TagLib::String& text) {
     return QString::fromStdWString(text.toWString()).trimmed();

@@ -16,7 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr BoundedTagStream::Limits kRoomy{1 << 20, 10s};
+constexpr BoundedTagStream::Limits kRoomy{1 << 20, 10s, 1 << 20};
 
 QString File(const std::string& name, const std::string& bytes) {
     return QString::fromStdString(testing::WriteBytes(name, bytes));
@@ -66,7 +66,7 @@ TEST(BoundedTagStream, AskingForMoreThanTheFileAllocatesOnlyTheFile) {
 }
 
 TEST(BoundedTagStream, StopsGivingBytesOnceTheBudgetIsSpent) {
-    BoundedTagStream stream(File("stream-budget.bin", Digits(100000)), {50000, 10s});
+    BoundedTagStream stream(File("stream-budget.bin", Digits(100000)), {50000, 10s, 1 << 20});
     int64_t total = 0;
     for (int i = 0; i < 100; ++i)
         total += stream.readBlock(3000).size();
@@ -78,8 +78,15 @@ TEST(BoundedTagStream, StopsGivingBytesOnceTheBudgetIsSpent) {
     EXPECT_TRUE(stream.readBlock(10).isEmpty());
 }
 
+TEST(BoundedTagStream, OneReadGivesAtMostABlock) {
+    BoundedTagStream stream(File("stream-block.bin", Digits(50000)), {1 << 20, 10s, 20000});
+    EXPECT_EQ(stream.readBlock(50000).size(), 20000u);
+    EXPECT_EQ(stream.readBlock(50000).size(), 20000u);
+    EXPECT_EQ(stream.readBlock(50000).size(), 10000u);
+}
+
 TEST(BoundedTagStream, StopsGivingBytesOnceTheTimeIsSpent) {
-    BoundedTagStream stream(File("stream-time.bin", Digits(100)), {1 << 20, 0ms});
+    BoundedTagStream stream(File("stream-time.bin", Digits(100)), {1 << 20, 0ms, 1 << 20});
     std::this_thread::sleep_for(2ms);
     EXPECT_TRUE(stream.readBlock(10).isEmpty());
     EXPECT_TRUE(stream.Spent());

@@ -114,6 +114,20 @@ std::string Id3v24Utf16BeNoBom() {
 std::string Id3v24Utf8() {
     return Id3v2Tag(4, 3, "Группа", "Песня") + PlainMp3();
 }
+// A cover of 3 MB after the text frames: more than TagLib is given at once.
+std::string Id3v23WithLargePicture() {
+    std::string tag = Id3v2Tag(3, 0, "Band", "Song");
+    const std::string body = std::string("\0image/png\0\3\0", 14) + std::string(3 << 20, 'p');
+    tag += "APIC";
+    for (int shift : {24, 16, 8, 0})
+        tag += char((body.size() >> shift) & 0xff);
+    tag += std::string(2, '\0') + body;
+    const size_t frames = tag.size() - 10;
+    for (int i = 0; i < 4; ++i)
+        tag[size_t(6 + i)] = char((frames >> (21 - 7 * i)) & 0x7f);
+    return tag + PlainMp3();
+}
+
 // Both tags: ID3v1 decides.
 std::string Id3v1AndId3v2() {
     return Id3v2Tag(3, 0, "V2 Band", "V2 Song") + PlainMp3() +
@@ -199,6 +213,8 @@ TEST_F(RealTags, EveryFormatAndTagGivesTitleLabelAndDuration) {
          ".:MP3:: "},
         {"id3v24-utf8-hand.mp3", "ID3v2.4 UTF-8", nullptr, Id3v24Utf8, "Группа - Песня",
          ".:MP3:: "},
+        {"large-picture.mp3", "ID3v2.3 with a large picture", nullptr, Id3v23WithLargePicture,
+         "Band - Song", ".:MP3:: "},
         {"both-tags.mp3", "ID3v1 before ID3v2", nullptr, Id3v1AndId3v2, "V1 Band - V1 Song",
          ".:MP3:: "},
         {"tags.flac", "FLAC Vorbis comment", kCyrillic, nullptr, "Группа - Песня", ".:FLAC:: "},
