@@ -111,11 +111,11 @@ void TEqForm::EqOnOffClick() {
     if (!EqOnOffButton->Checked())
         EnableEq();
     else
-        effect_.Remove(context_.player.CurrentStream);
+        effect_.Remove(context_.player.CurrentStream());
 }
 
 void TEqForm::EnableEq() {
-    effect_.Enable(context_.player.CurrentStream);
+    effect_.Enable(context_.player.CurrentStream());
 }
 
 void TEqForm::SetBandGain(int band, int sliderPosition) {

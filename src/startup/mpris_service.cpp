@@ -21,8 +21,6 @@ namespace {
 const QString kServiceName = QStringLiteral("org.mpris.MediaPlayer2.tavo");
 const QString kObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
-// About four times a second at the main window's 20 ms status clock.
-constexpr int kTicksPerAnnouncement = 12;
 
 }  // namespace
 
@@ -38,12 +36,11 @@ std::unique_ptr<MprisService> MprisService::Start(TavoApplication& app) {
         bus.unregisterObject(kObjectPath);
         return nullptr;
     }
-    // The comparison rides on the status clock: a clock of its own would wake
-    // the player a few more times a second for nothing.
-    connect(&app.MainWindow()->Timer1, &QTimer::timeout, service.get(), [raw = service.get()] {
-        if (++raw->ticks_ % kTicksPerAnnouncement == 0)
-            raw->AnnounceChanges();
-    });
+    const engine::PlaybackState& playback = app.Player().Playback();
+    connect(&playback, &engine::PlaybackState::changed, service.get(),
+            &MprisService::AnnounceChanges);
+    connect(&playback, &engine::PlaybackState::seeked, service.get(),
+            [raw = service.get()] { emit raw->Seeked(raw->PositionMicroseconds()); });
     return service;
 }
 
@@ -56,35 +53,27 @@ MprisService::~MprisService() {
 }
 
 QString MprisService::PlaybackStatus() const {
-    auto& audio = app_.Audio();
-    const auto stream = app_.Player().CurrentStream;
-    switch (audio.ChannelIsActive(stream)) {
-        case audio::ACTIVE_PLAYING:
-        case audio::ACTIVE_STALLED:
+    switch (app_.Player().Playback().State()) {
+        case engine::PlayState::Playing:
+        case engine::PlayState::Fading:
             return QStringLiteral("Playing");
-        case audio::ACTIVE_PAUSED:
+        case engine::PlayState::Paused:
             return QStringLiteral("Paused");
-        default:
+        case engine::PlayState::Stopped:
             break;
     }
-    // Pause and Stop both halt the stream; Stop also rewinds it to its
-    // stop position, and a stream that ran to its end is stopped too.
-    const audio::QWORD position = audio.ChannelGetPosition(stream, audio::POS_BYTE);
-    const audio::QWORD length = audio.ChannelGetLength(stream, audio::POS_BYTE);
-    const bool halfway = stream != 0 && position != audio::QWORD(-1) &&
-                         position > engine::Transport::StopPosition && position < length;
-    return halfway ? QStringLiteral("Paused") : QStringLiteral("Stopped");
+    return QStringLiteral("Stopped");
 }
 
 QString MprisService::CurrentTrackId() const {
-    return kObjectPath + QStringLiteral("/tavo/track/%1").arg(app_.Transport().CurrentTrack);
+    return kObjectPath + QStringLiteral("/tavo/track/%1").arg(app_.Transport().CurrentTrack());
 }
 
 QVariantMap MprisService::Metadata() const {
-    const int track = app_.Transport().CurrentTrack;
+    const int track = app_.Transport().CurrentTrack();
     auto& tracks = app_.Tracks();
     QVariantMap metadata;
-    if (track < 0 || track >= tracks.Count() || app_.Player().CurrentStream == 0) {
+    if (track < 0 || track >= tracks.Count() || app_.Player().CurrentStream() == 0) {
         metadata.insert(QStringLiteral("mpris:trackid"),
                         QVariant::fromValue(QDBusObjectPath(
                             QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"))));
@@ -103,7 +92,7 @@ QVariantMap MprisService::Metadata() const {
     }
     metadata.insert(QStringLiteral("xesam:album"), QString());
     auto& audio = app_.Audio();
-    const auto stream = app_.Player().CurrentStream;
+    const auto stream = app_.Player().CurrentStream();
     const double seconds =
         audio.ChannelBytes2Seconds(stream, audio.ChannelGetLength(stream, audio::POS_BYTE));
     if (seconds > 0) {
@@ -116,7 +105,7 @@ QVariantMap MprisService::Metadata() const {
 
 qint64 MprisService::PositionMicroseconds() const {
     auto& audio = app_.Audio();
-    const auto stream = app_.Player().CurrentStream;
+    const auto stream = app_.Player().CurrentStream();
     if (stream == 0) {
         return 0;
     }
@@ -135,11 +124,11 @@ bool MprisService::CanGoNext() const {
 }
 
 bool MprisService::CanPlay() const {
-    return app_.Tracks().Count() > 0 || app_.Player().CurrentStream != 0;
+    return app_.Tracks().Count() > 0 || app_.Player().CurrentStream() != 0;
 }
 
 bool MprisService::CanSeek() const {
-    return app_.Player().CurrentStream != 0;
+    return app_.Player().CurrentStream() != 0;
 }
 
 void MprisService::SetVolume(double volume) {
@@ -149,7 +138,7 @@ void MprisService::SetVolume(double volume) {
 
 void MprisService::SeekTo(double seconds) {
     auto& audio = app_.Audio();
-    const auto stream = app_.Player().CurrentStream;
+    const auto stream = app_.Player().CurrentStream();
     const double length =
         audio.ChannelBytes2Seconds(stream, audio.ChannelGetLength(stream, audio::POS_BYTE));
     if (stream == 0 || length <= 0) {
@@ -161,9 +150,7 @@ void MprisService::SeekTo(double seconds) {
         AnnounceChanges();
         return;
     }
-    audio.ChannelSetPosition(stream, audio.ChannelSeconds2Bytes(stream, std::max(0.0, seconds)),
-                             audio::POS_BYTE);
-    emit Seeked(PositionMicroseconds());
+    app_.Transport().Seek(audio.ChannelSeconds2Bytes(stream, std::max(0.0, seconds)));
 }
 
 void MprisService::SeekBy(qint64 offsetMicroseconds) {

@@ -2,8 +2,8 @@
 // Remote control over the session bus: org.mpris.MediaPlayer2.tavo with the
 // root and Player interfaces, so that desktop media keys, panels and
 // playerctl drive the player. Every call goes through the same transport
-// commands as the buttons; the state is compared four times a second and
-// each change is announced with PropertiesChanged.
+// commands as the buttons; each change of the playback state is announced
+// with PropertiesChanged, each seek with Seeked.
 
 #include <QObject>
 #include <QVariantMap>
@@ -51,7 +51,6 @@ class MprisService : public QObject {
     void SeekTo(double seconds);
 
     TavoApplication& app_;
-    int ticks_ = 0;
     QVariantMap announced_;
 };
 

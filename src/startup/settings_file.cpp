@@ -54,8 +54,8 @@ void LoadConfig(const QString& fileName, const SettingsTargets& targets) {
         KeepOnDesktop(*window);
 
     engine::Transport& transport = targets.transport;
-    transport.RandomPlayFlag = ini.ReadBool("Main", "RandomPlay", transport.RandomPlayFlag);
-    transport.RepeatFlag = ini.ReadBool("Main", "RePlay", transport.RepeatFlag);
+    transport.SetPlayFlags(ini.ReadBool("Main", "RandomPlay", transport.RandomPlayFlag()),
+                           ini.ReadBool("Main", "RePlay", transport.RepeatFlag()));
     if (targets.configuredScale) {
         *targets.configuredScale = platform::ReadConfiguredScale(fileName);
     }
@@ -76,8 +76,8 @@ void SaveConfig(const QString& fileName, const SettingsTargets& targets) {
 
     ini.WriteString("Main", "Skin", targets.skinDir.Path());
 
-    ini.WriteBool("Main", "Replay", targets.transport.RepeatFlag);
-    ini.WriteBool("Main", "RandomPlay", targets.transport.RandomPlayFlag);
+    ini.WriteBool("Main", "Replay", targets.transport.RepeatFlag());
+    ini.WriteBool("Main", "RandomPlay", targets.transport.RandomPlayFlag());
     if (targets.configuredScale && *targets.configuredScale > 0) {
         ini.WriteInteger("Main", "Scale", *targets.configuredScale);
     }

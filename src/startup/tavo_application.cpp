@@ -114,11 +114,11 @@ std::optional<int> TavoApplication::Create() {
             left, right);
     });
     aboutForm_ = std::make_unique<about::TAboutForm>(
-        *audio_, [this] { return player_.CurrentStream; },
+        *audio_, [this] { return player_.CurrentStream(); },
         [this] { return ShellPicture("about.bmp"); });
     // Add-ons load from the player's own folder, then from the user's.
     pluginForm_ = std::make_unique<addons::TPluginForm>(addons_, appDir_.PluginFolders(),
-                                                        player_.CurrentStream);
+                                                        player_.Playback().CurrentStreamRef());
     return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/open_dialog.h"
 #include "engine_test_app.h"
+#include "support/playback_state_testing.h"
 #include "support/recording_audio_library.h"
 
 namespace tavo::engine {
@@ -28,19 +29,19 @@ class TransportFixture {
 
     // Starts line `line` as the list's double-click does.
     void StartLine(int line) {
-        ASSERT_TRUE(player.PlayFile(list.Tracks[size_t(line)].FileName, player.CurrentStream));
-        transport.CurrentTrack = line;
-        audio.stream(player.CurrentStream)->position = 5000;
-        audio.stream(player.CurrentStream)->volume = 1.0f;  // past its fade-in
+        ASSERT_TRUE(player.PlayFile(list.Tracks[size_t(line)].FileName));
+        engine::PlaybackStateTesting::SetCurrentTrack(transport, line);
+        audio.stream(player.CurrentStream())->position = 5000;
+        audio.stream(player.CurrentStream())->volume = 1.0f;  // past its fade-in
     }
     // The current stream reaches its end and the end event is handled.
     void EndCurrent() {
-        audio.finish(player.CurrentStream);
+        audio.finish(player.CurrentStream());
         transport.WMTrackEnd();
     }
     // The file name of the current stream when it is live and playing.
     std::string Playing() {
-        RecordingAudioLibrary::Stream* s = audio.stream(player.CurrentStream);
+        RecordingAudioLibrary::Stream* s = audio.stream(player.CurrentStream());
         if (s == nullptr || s->active != audio::ACTIVE_PLAYING)
             return "";
         return files.Strip({s->file}).front();
@@ -90,7 +91,7 @@ TEST_P(TransportTest, Command) {
 
     c.act(f);
 
-    EXPECT_EQ(f.transport.CurrentTrack, c.currentTrack);
+    EXPECT_EQ(f.transport.CurrentTrack(), c.currentTrack);
     EXPECT_EQ(f.Playing(), c.playing);
     EXPECT_EQ(f.Opened(), c.opened);
     if (c.check)
@@ -219,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                           [](TransportFixture& f) {
                               f.StartLine(2);
                               f.EndCurrent();
-                              ASSERT_EQ(f.transport.CurrentTrack, 3);
+                              ASSERT_EQ(f.transport.CurrentTrack(), 3);
                           },
                       .act = Previous,
                       .currentTrack = 2,
@@ -243,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                       .lines = 3,
                       .arrange =
                           [](TransportFixture& f) {
-                              f.transport.RepeatFlag = true;
+                              engine::PlaybackStateTesting::SetRepeatFlag(f.transport, true);
                               f.StartLine(2);
                           },
                       .act = EndCurrent,
@@ -260,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                       .opened = {},
                       .check =
                           [](TransportFixture& f) {
-                              EXPECT_EQ(f.player.CurrentStream, 4u);  // the ended stream stays
+                              EXPECT_EQ(f.player.CurrentStream(), 4u);  // the ended stream stays
                               EXPECT_TRUE(f.audio.isLive(4));
                               EXPECT_EQ(f.repaints, 1);
                           }},
@@ -278,7 +279,10 @@ INSTANTIATE_TEST_SUITE_P(
                       .check = nullptr},
         TransportCase{.name = "NextFromBeyondAShortenedListPlaysLineZero",
                       .lines = 3,
-                      .arrange = [](TransportFixture& f) { f.transport.CurrentTrack = 7; },
+                      .arrange =
+                          [](TransportFixture& f) {
+                              engine::PlaybackStateTesting::SetCurrentTrack(f.transport, 7);
+                          },
                       .act = Next,
                       .currentTrack = 0,
                       .playing = "t0.mp3",
@@ -286,7 +290,10 @@ INSTANTIATE_TEST_SUITE_P(
                       .check = nullptr},
         TransportCase{.name = "PreviousFromBeyondAShortenedListPlaysTheLastLine",
                       .lines = 3,
-                      .arrange = [](TransportFixture& f) { f.transport.CurrentTrack = 7; },
+                      .arrange =
+                          [](TransportFixture& f) {
+                              engine::PlaybackStateTesting::SetCurrentTrack(f.transport, 7);
+                          },
                       .act = Previous,
                       .currentTrack = 2,
                       .playing = "t2.mp3",
@@ -408,7 +415,7 @@ INSTANTIATE_TEST_SUITE_P(
                       .opened = {"t0.mp3", "t0.mp3", "t0.mp3", "t0.mp3", "t0.mp3"},
                       .check =
                           [](TransportFixture& f) {
-                              EXPECT_EQ(f.player.CurrentStream, 0u);
+                              EXPECT_EQ(f.player.CurrentStream(), 0u);
                               // The failed starts after the first leave its fade running.
                               FadesOut(2)(f);
                               EXPECT_EQ(f.audio.callsOf("StreamFree"), std::vector<std::string>{});
@@ -436,7 +443,7 @@ INSTANTIATE_TEST_SUITE_P(
                       .act =
                           [](TransportFixture& f) {
                               f.transport.Next();
-                              EXPECT_EQ(f.player.CurrentStream, 0u);
+                              EXPECT_EQ(f.player.CurrentStream(), 0u);
                               f.transport.Next();
                           },
                       .currentTrack = 2,
@@ -447,12 +454,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TransportRandomTest, RandomAdvanceStaysInsideTheList) {
     TransportFixture f(5);
-    f.transport.RandomPlayFlag = true;
+    engine::PlaybackStateTesting::SetRandomPlayFlag(f.transport, true);
     f.StartLine(0);
     std::vector<int> seen(5, 0);
     for (int end = 0; end < 200; ++end) {
         f.EndCurrent();
-        const int line = f.transport.CurrentTrack;
+        const int line = f.transport.CurrentTrack();
         ASSERT_GE(line, 0);
         ASSERT_LT(line, 5);
         ASSERT_EQ(f.Playing(), TransportFixture::Name(line).toStdString());
@@ -473,17 +480,17 @@ TEST(TransportRandomTest, PicksAmongTheLinesEvenFromTheLast) {
         picks.erase(picks.begin());
         return pick;
     });
-    f.transport.RandomPlayFlag = true;
-    f.transport.RepeatFlag = false;
+    engine::PlaybackStateTesting::SetRandomPlayFlag(f.transport, true);
+    engine::PlaybackStateTesting::SetRepeatFlag(f.transport, false);
     f.StartLine(3);
 
     f.EndCurrent();
-    EXPECT_EQ(f.transport.CurrentTrack, 3);
+    EXPECT_EQ(f.transport.CurrentTrack(), 3);
     EXPECT_EQ(f.Playing(), "t3.mp3");
     f.EndCurrent();
-    EXPECT_EQ(f.transport.CurrentTrack, 3);
+    EXPECT_EQ(f.transport.CurrentTrack(), 3);
     f.EndCurrent();
-    EXPECT_EQ(f.transport.CurrentTrack, 0);
+    EXPECT_EQ(f.transport.CurrentTrack(), 0);
     EXPECT_EQ(f.Playing(), "t0.mp3");
     EXPECT_EQ(asked, (std::vector<int>{4, 4, 4}));
 }
@@ -497,14 +504,14 @@ TEST(TransportToggleTest, TogglesFlipTheFlagsAndSignal) {
                      [&](bool on) { signalled.push_back(on ? "random on" : "random off"); });
 
     f.transport.ToggleRepeat();
-    EXPECT_TRUE(f.transport.RepeatFlag);
+    EXPECT_TRUE(f.transport.RepeatFlag());
     f.transport.ToggleRandom();
-    EXPECT_TRUE(f.transport.RandomPlayFlag);
+    EXPECT_TRUE(f.transport.RandomPlayFlag());
     f.transport.ToggleRepeat();
     f.transport.ToggleRandom();
 
-    EXPECT_FALSE(f.transport.RepeatFlag);
-    EXPECT_FALSE(f.transport.RandomPlayFlag);
+    EXPECT_FALSE(f.transport.RepeatFlag());
+    EXPECT_FALSE(f.transport.RandomPlayFlag());
     EXPECT_EQ(signalled,
               (std::vector<std::string>{"repeat on", "random on", "repeat off", "random off"}));
 }
@@ -530,53 +537,53 @@ class TrackEndRoutingTest : public ::testing::Test {
 
 TEST_F(TrackEndRoutingTest, EndOfTheCurrentStreamAdvances) {
     f.StartLine(0);
-    f.audio.finish(f.player.CurrentStream);
-    EXPECT_EQ(f.transport.CurrentTrack, 0);  // the end arrives as a posted event
+    f.audio.finish(f.player.CurrentStream());
+    EXPECT_EQ(f.transport.CurrentTrack(), 0);  // the end arrives as a posted event
     QCoreApplication::processEvents();
-    EXPECT_EQ(f.transport.CurrentTrack, 1);
+    EXPECT_EQ(f.transport.CurrentTrack(), 1);
     EXPECT_EQ(f.Playing(), "t1.mp3");
 }
 
 TEST_F(TrackEndRoutingTest, EndOfAFadingStreamDoesNotAdvance) {
     f.StartLine(0);
-    const audio::HSTREAM first = f.player.CurrentStream;
+    const audio::HSTREAM first = f.player.CurrentStream();
     f.transport.Next();
     ASSERT_EQ(f.player.FadeStream, first);
 
     f.audio.finish(first);  // the old track runs out during its fade
     QCoreApplication::processEvents();
 
-    EXPECT_EQ(f.transport.CurrentTrack, 1);
+    EXPECT_EQ(f.transport.CurrentTrack(), 1);
     EXPECT_EQ(f.Playing(), "t1.mp3");
-    f.audio.finish(f.player.CurrentStream);
+    f.audio.finish(f.player.CurrentStream());
     QCoreApplication::processEvents();
-    EXPECT_EQ(f.transport.CurrentTrack, 2);
+    EXPECT_EQ(f.transport.CurrentTrack(), 2);
 }
 
 TEST_F(TrackEndRoutingTest, EndOvertakenByOpenDoesNotAdvance) {
     f.StartLine(1);
     for (const char* name : {"x.mp3", "y.mp3", "z.mp3"})
         f.files.Make(name);
-    f.audio.finish(f.player.CurrentStream);
+    f.audio.finish(f.player.CurrentStream());
     // The end is still on its way when the list is replaced.
     f.transport.OpenFiles({f.files.Path("x.mp3"), f.files.Path("y.mp3"), f.files.Path("z.mp3")});
     QCoreApplication::processEvents();
-    EXPECT_EQ(f.transport.CurrentTrack, 1);
+    EXPECT_EQ(f.transport.CurrentTrack(), 1);
     EXPECT_EQ(f.Playing(), "x.mp3");
 
     // The end of the opened file moves on from the kept CurrentTrack.
-    f.audio.finish(f.player.CurrentStream);
+    f.audio.finish(f.player.CurrentStream());
     QCoreApplication::processEvents();
-    EXPECT_EQ(f.transport.CurrentTrack, 2);
+    EXPECT_EQ(f.transport.CurrentTrack(), 2);
     EXPECT_EQ(f.Playing(), "z.mp3");
 }
 
 TEST_F(TrackEndRoutingTest, EndOvertakenByAnotherStartDoesNotAdvance) {
     f.StartLine(0);
-    f.audio.finish(f.player.CurrentStream);
+    f.audio.finish(f.player.CurrentStream());
     f.transport.Previous();  // before the posted end is handled
     QCoreApplication::processEvents();
-    EXPECT_EQ(f.transport.CurrentTrack, 2);
+    EXPECT_EQ(f.transport.CurrentTrack(), 2);
     EXPECT_EQ(f.Playing(), "t2.mp3");
 }
 

@@ -10,6 +10,7 @@
 
 #include "eq_form_fixture.h"
 #include "skins/skin_bitmap.h"
+#include "support/playback_state_testing.h"
 #include "support/recording_audio_library.h"
 
 namespace tavo::equalizer {
@@ -150,7 +151,7 @@ class EqFormEffectTest : public ::testing::Test {
         audio.Init(1, 44100, 0, nullptr);
         window.Make().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.form.get()));
-        window.player.CurrentStream = Open("song.mp3");
+        engine::PlaybackStateTesting::SetCurrentStream(window.player, Open("song.mp3"));
         audio.clearCalls();
     }
 
@@ -171,7 +172,7 @@ TEST_F(EqFormEffectTest, SwitchingOnAttachesAFlatEqualizerToTheCurrentStream) {
     EXPECT_TRUE(Form().EqOnOffButton->Checked());
     const audio::HFX fx = Form().EqFx();
     ASSERT_NE(fx, 0u);
-    Calls expected{"ChannelSetFX(" + std::to_string(window.player.CurrentStream) + ",65540,0)"};
+    Calls expected{"ChannelSetFX(" + std::to_string(window.player.CurrentStream()) + ",65540,0)"};
     const Calls bands = FlatBands(fx);
     expected.insert(expected.end(), bands.begin(), bands.end());
     EXPECT_EQ(audio.calls, expected);
@@ -264,12 +265,12 @@ TEST_F(EqFormEffectTest, SlidersMovedWhileOffThenSwitchingOnGiveAFlatEqualizer) 
 }
 
 TEST_F(EqFormEffectTest, TheEffectStaysWithTheStreamItWasAttachedTo) {
-    const audio::HSTREAM first = window.player.CurrentStream;
+    const audio::HSTREAM first = window.player.CurrentStream();
     ClickOnOff(Form());
     const std::string firstFx = Fx();
     // A new track: the button still shows on, the new stream plays plain.
     const audio::HSTREAM second = Open("next.mp3");
-    window.player.CurrentStream = second;
+    engine::PlaybackStateTesting::SetCurrentStream(window.player, second);
     audio.clearCalls();
     DragBand(Form(), 4, -20);
     ClickOnOff(Form());  // off: nothing of ours is on the new stream
@@ -289,7 +290,7 @@ TEST_F(EqFormEffectTest, TheEffectStaysWithTheStreamItWasAttachedTo) {
 }
 
 TEST_F(EqFormEffectTest, SwitchingOnWithoutAStreamAttachesNothing) {
-    window.player.CurrentStream = 0;
+    engine::PlaybackStateTesting::SetCurrentStream(window.player, 0);
     ClickOnOff(Form());
     EXPECT_TRUE(Form().EqOnOffButton->Checked());
     EXPECT_EQ(Form().EqFx(), 0u);
