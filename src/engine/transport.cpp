@@ -124,8 +124,13 @@ void Transport::OpenFiles(const QStringList& chosen) {
     State().Announce();
 }
 
-void Transport::PlayHandedFile(const QString& fileName) {
-    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+void Transport::PlayHandedFiles(const QStringList& fileNames) {
+    QStringList files;
+    for (const QString& fileName : fileNames) {
+        if (!fileName.isEmpty() && QFileInfo(fileName).isFile())
+            files.append(fileName);
+    }
+    if (files.isEmpty())
         return;
     audio::AudioLibrary& audio = player_.Audio();
     const HSTREAM stream = player_.CurrentStream();
@@ -135,7 +140,8 @@ void Transport::PlayHandedFile(const QString& fileName) {
     }
     list_.ForgetLines();
     State().SetCurrentTrack(0);
-    list_.AddTrack(fileName, 0);
+    for (const QString& file : files)
+        list_.AddTrack(file, list_.Count());
     player_.PlayFile(list_.Tracks.at(0).FileName);
     list_.SetItemIndex(0);
     State().Announce();

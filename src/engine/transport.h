@@ -46,7 +46,10 @@ class Transport : public QObject {
     void OpenFiles(const QStringList& chosen);
     // A file handed over by a second start: the list becomes this one file,
     // selected and current, and it plays. Anything but a file does nothing.
-    void PlayHandedFile(const QString& fileName);
+    void PlayHandedFile(const QString& fileName) { PlayHandedFiles({fileName}); }
+    // Several files: the list becomes those of them that are files, in their
+    // order, and the first plays.
+    void PlayHandedFiles(const QStringList& fileNames);
     // Moves the current stream to `bytes` from its start.
     void Seek(audio::QWORD bytes);
     // The close's fade-out begins: the state reads Fading until the end.

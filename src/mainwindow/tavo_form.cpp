@@ -20,7 +20,7 @@ namespace tavo::mainwindow {
 TTavoForm::TTavoForm(Context context, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint), MainMenu(this), context_(std::move(context)) {
     setObjectName(QStringLiteral("TTavoForm"));
-    setWindowTitle(QGuiApplication::applicationDisplayName());
+    setWindowTitle(QString::fromUtf8(Caption));
     setGeometry(DesignedLeft, DesignedTop, DesignedWidth, DesignedHeight);
     setFixedSize(DesignedWidth, DesignedHeight);
     CreateMainMenu();
@@ -72,11 +72,21 @@ void TTavoForm::Timer1Timer() {
 }
 
 void TTavoForm::OpenHandedFile(const QString& text) {
-    context_.transport.PlayHandedFile(text.mid(1));
+    context_.transport.PlayHandedFiles(text.mid(1).split(QChar(u'\0')));
+}
+
+void TTavoForm::CutShortForSessionEnd() {
+    endingAtOnce_ = true;
+    closing_ = true;
 }
 
 void TTavoForm::FormShow() {
-    const QString& file = context_.firstArgument;
+    const QStringList& files = context_.startFiles;
+    if (files.size() > 1) {
+        context_.transport.OpenFiles(files);
+        return;
+    }
+    const QString file = files.isEmpty() ? QString() : files.front();
     if (file.isEmpty()) {
         return;
     }

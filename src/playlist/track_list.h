@@ -19,6 +19,8 @@ struct TMusicInfo {
     QString FormatTag;          // format label (GetFormatTag), ".:MP3:: "
     int32_t BitRate = 0;        // average bit rate in kbit/s
     audio::CHANNELINFO Info{};  // only Info.freq is read after AddTrack; filename is cleared
+    double Seconds = 0;         // play time as measured, 0 when unknown
+    uint64_t Serial = 0;        // names the line while it lasts; new for every added line
 };
 
 // Tracks always holds one element more than the list has lines: element i
@@ -55,6 +57,7 @@ class TrackList : public QObject {
     audio::AudioLibrary& audio_;
     QStringList lines_;
     int itemIndex_ = -1;
+    uint64_t lastSerial_ = 0;
 };
 
 // Display title of a file: "Artist - Title" from the tag of an .mp3, .ogg or

@@ -589,3 +589,65 @@ TEST_F(TrackEndRoutingTest, EndOvertakenByAnotherStartDoesNotAdvance) {
 
 }  // namespace
 }  // namespace tavo::engine
+
+namespace tavo::engine {
+namespace {
+
+// The playback state after each command, and one change signal per command
+// that changes it.
+struct StateStep {
+    const char* command;
+    std::function<void(TransportFixture&)> act;
+    PlayState state;
+    int currentTrack;
+    int changes;  // changed signals sent by the command
+};
+
+TEST(PlaybackStateTest, CommandsMoveTheStateAndAnnounceEachChangeOnce) {
+    TransportFixture f(3);
+    int changes = 0;
+    int seeks = 0;
+    QObject::connect(&f.transport.Playback(), &PlaybackState::changed, [&] { ++changes; });
+    QObject::connect(&f.transport.Playback(), &PlaybackState::seeked, [&] { ++seeks; });
+    f.list.SetItemIndex(1);
+    const StateStep steps[] = {
+        {"play the selected line", [](TransportFixture& t) { t.transport.Play(); },
+         PlayState::Playing, 1, 1},
+        {"pause", [](TransportFixture& t) { t.transport.Pause(); }, PlayState::Paused, 1, 1},
+        {"pause again", [](TransportFixture& t) { t.transport.Pause(); }, PlayState::Paused, 1, 0},
+        {"resume", [](TransportFixture& t) { t.transport.Play(); }, PlayState::Playing, 1, 1},
+        {"next", [](TransportFixture& t) { t.transport.Next(); }, PlayState::Playing, 2, 1},
+        {"stop", [](TransportFixture& t) { t.transport.Stop(); }, PlayState::Stopped, 2, 1},
+        // The old fault: a seek after Stop read as paused.
+        {"seek after stop", [](TransportFixture& t) { t.transport.Seek(4000); }, PlayState::Stopped,
+         2, 0},
+        {"pause while stopped", [](TransportFixture& t) { t.transport.Pause(); },
+         PlayState::Stopped, 2, 0},
+        {"play the line", [](TransportFixture& t) { t.transport.PlayListLine(0); },
+         PlayState::Playing, 0, 1},
+        {"previous", [](TransportFixture& t) { t.transport.Previous(); }, PlayState::Playing, 2, 1},
+        {"end of the last line", [](TransportFixture& t) { t.EndCurrent(); }, PlayState::Stopped, 3,
+         1},
+        {"handed files",
+         [](TransportFixture& t) {
+             t.transport.PlayHandedFiles({t.files.Path(TransportFixture::Name(1)),
+                                          t.files.Path(TransportFixture::Name(2))});
+         },
+         PlayState::Playing, 0, 1},
+        {"close fade", [](TransportFixture& t) { t.transport.BeginCloseFade(); }, PlayState::Fading,
+         0, 1},
+    };
+    for (const StateStep& step : steps) {
+        SCOPED_TRACE(step.command);
+        changes = 0;
+        step.act(f);
+        EXPECT_EQ(f.transport.Playback().State(), step.state);
+        EXPECT_EQ(f.transport.CurrentTrack(), step.currentTrack);
+        EXPECT_EQ(changes, step.changes);
+    }
+    EXPECT_EQ(seeks, 1);
+    EXPECT_EQ(f.list.Count(), 2);
+}
+
+}  // namespace
+}  // namespace tavo::engine
