@@ -15,7 +15,7 @@
 #include "equalizer/eq_form.h"
 #include "mainwindow/tavo_form.h"
 #include "platform/ini_write_error.h"
-#include "playlist/window/tavo_play_list.h"
+#include "playlistwindow/tavo_play_list.h"
 #include "startup/desktop_windows.h"
 #include "startup/read_shell_entry.h"
 #include "startup/settings_file.h"
@@ -27,7 +27,7 @@
 namespace tavo::startup {
 
 TavoApplication::TavoApplication(std::unique_ptr<audio::AudioLibrary> audio,
-                                 engine::UserMessages& messages, const skins::AppDir& appDir,
+                                 engine::UserMessages& messages, const platform::AppDir& appDir,
                                  QStringList startFiles)
     : audio_(std::move(audio)),
       messages_(messages),

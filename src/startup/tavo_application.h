@@ -17,8 +17,8 @@
 #include "engine/user_messages.h"
 #include "mainwindow/main_window_host.h"
 #include "mainwindow/tavo_form.h"
+#include "platform/app_dir.h"
 #include "playlist/track_list.h"
-#include "skins/app_dir.h"
 #include "skins/skin_dir.h"
 
 namespace tavo::controls {
@@ -55,10 +55,10 @@ class TavoApplication : public mainwindow::MainWindowHost {
     // `appDir`: the player's own folder; `startFiles`: the files of the
     // command line (StartFiles).
     TavoApplication(std::unique_ptr<audio::AudioLibrary> audio, engine::UserMessages& messages,
-                    const skins::AppDir& appDir, QStringList startFiles);
+                    const platform::AppDir& appDir, QStringList startFiles);
     // One command-line argument, empty without.
     TavoApplication(std::unique_ptr<audio::AudioLibrary> audio, engine::UserMessages& messages,
-                    const skins::AppDir& appDir, const QString& firstArgument)
+                    const platform::AppDir& appDir, const QString& firstArgument)
         : TavoApplication(std::move(audio), messages, appDir,
                           firstArgument.isEmpty() ? QStringList() : QStringList{firstArgument}) {}
     ~TavoApplication() override;
@@ -112,7 +112,7 @@ class TavoApplication : public mainwindow::MainWindowHost {
 
     std::unique_ptr<audio::AudioLibrary> audio_;
     engine::UserMessages& messages_;
-    skins::AppDir appDir_;
+    platform::AppDir appDir_;
     skins::SkinDir skinDir_;
     int configuredScale_ = 0;  // [Main] Scale as read, written back on close
     QStringList startFiles_;

@@ -10,7 +10,7 @@
 #include <climits>
 
 #include "play_list_fixture.h"
-#include "playlist/window/resize_bounds.h"
+#include "playlistwindow/resize_bounds.h"
 #include "support/playback_state_testing.h"
 
 namespace tavo::playlist {
