@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
@@ -326,6 +327,40 @@ TEST_F(InstalledPlayerTest, RemoteControlIsPushedCorrectAndBothWays) {
     ASSERT_TRUE(Reports({"metadata", "xesam:title"}, "tone_550"));
     EXPECT_LT(Ctl({"position"}).toDouble(), 5);
 
+    Quit(player);
+}
+
+TEST_F(InstalledPlayerTest, AnEmbeddedPictureIsWrittenOnceToTheCacheAndShown) {
+    QDir().mkpath(Music());
+    const QString picture = Music() + "/picture.png";
+    const QString song = Music() + "/pictured.mp3";
+    int status = -1;
+    RunTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "color=c=red:s=16x16", "-frames:v",
+                       "1", picture},
+            QProcessEnvironment::systemEnvironment(), &status);
+    ASSERT_EQ(status, 0);
+    RunTool("ffmpeg",
+            {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=500:duration=20", "-i",
+             picture, "-map", "0", "-map", "1", "-c:a", "libmp3lame", "-c:v", "png",
+             "-id3v2_version", "3", "-metadata:s:v", "comment=Cover (front)", song},
+            QProcessEnvironment::systemEnvironment(), &status);
+    ASSERT_EQ(status, 0);
+    QProcess player;
+    Start(player, {song});
+    const QString url = Ctl({"metadata", "mpris:artUrl"});
+    const QString cached = QUrl(url).toLocalFile();
+    EXPECT_TRUE(cached.startsWith(Home() + "/.cache/tavo/covers/")) << url.toStdString();
+    QFile written(cached);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    QFile original(picture);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), original.readAll());
+    const QDateTime modified = QFileInfo(cached).lastModified();
+    // The same picture again (the line played anew) is not written again.
+    Ctl({"next"});
+    EXPECT_TRUE(Reports({"metadata", "mpris:artUrl"}, url));
+    EXPECT_EQ(QFileInfo(cached).lastModified(), modified);
+    EXPECT_EQ(QDir(Home() + "/.cache/tavo/covers").entryList(QDir::Files).size(), 1);
     Quit(player);
 }
 
