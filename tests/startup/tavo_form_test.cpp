@@ -237,3 +237,41 @@ TEST_F(PlayerTest, CloseThatCannotSaveShowsTheErrorAndStaysOpen) {
 
 }  // namespace
 }  // namespace tavo::startup
+
+namespace tavo::startup {
+namespace {
+
+TEST_F(OpenHandedFileTest, SeveralHandedFilesAreAllListedInOrderAndTheFirstPlays) {
+    TavoApplication& app = Running();
+    const QString third = folder_.Make("third.mp3");
+    QString text = " " + handed_;
+    text += QChar(u'\0');
+    text += folder_.AppDir() + "gone.mp3";  // not a file: left out
+    text += QChar(u'\0');
+    text += third;
+    app.MainWindow()->OpenHandedFile(text);
+    ASSERT_EQ(app.Tracks().Count(), 2);
+    EXPECT_EQ(app.Tracks().Tracks[0].FileName, handed_);
+    EXPECT_EQ(app.Tracks().Tracks[1].FileName, third);
+    EXPECT_EQ(app.Transport().CurrentTrack(), 0);
+    EXPECT_EQ(audio_->stream(app.Player().CurrentStream())->file, handed_.toStdString());
+}
+
+TEST_F(PlayerTest, SeveralStartFilesAreAllListedInOrderAndTheFirstPlays) {
+    const QStringList files{folder_.Make("one.mp3"), folder_.Make("two.mp3"),
+                            folder_.Make("three.mp3")};
+    auto audio = std::make_unique<RecordingAudioLibrary>();
+    audio_ = audio.get();
+    app_ = std::make_unique<TavoApplication>(std::move(audio), messages_,
+                                             platform::AppDir(folder_.AppDir()), files);
+    ASSERT_EQ(app_->Create(), std::nullopt);
+    app_->Show();
+    ASSERT_EQ(app_->Tracks().Count(), 3);
+    for (int line = 0; line < 3; ++line)
+        EXPECT_EQ(app_->Tracks().Tracks[size_t(line)].FileName, files[line]);
+    EXPECT_EQ(audio_->stream(app_->Player().CurrentStream())->file, files[0].toStdString());
+    EXPECT_EQ(audio_->ChannelIsActive(app_->Player().CurrentStream()), ACTIVE_PLAYING);
+}
+
+}  // namespace
+}  // namespace tavo::startup
