@@ -5,6 +5,9 @@
 
 #include <QCursor>
 #include <QMouseEvent>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -321,6 +324,51 @@ TEST_F(EqFormEffectTest, TheBackgroundDragsTheWindowWithAnyButton) {
         EXPECT_EQ(Form().pos(), start + QPoint(30, 20));
         Form().move(start);
     }
+}
+
+}  // namespace
+}  // namespace tavo::equalizer
+
+namespace tavo::equalizer {
+namespace {
+
+// The switch and sliders the settings kept: switched on with no stream, the
+// equalizer attaches with the kept gains to the first stream that starts.
+TEST(EqFormRestoreTest, KeptSettingsAttachToTheFirstStreamThatStarts) {
+    RecordingAudioLibrary audio;
+    audio.Init(1, 44100, 0, nullptr);
+    EqWindow window{audio};
+    TEqForm& form = window.Make();
+    std::array<int, TEqForm::BandCount> positions{};
+    positions.fill(15);
+    positions[2] = 5;
+    positions[9] = 99;  // beyond the slider: its end
+    form.RestoreSettings(true, positions);
+    EXPECT_TRUE(form.EqOn());
+    EXPECT_EQ(form.BandPosition(2), 5);
+    EXPECT_EQ(form.BandPosition(9), 30);
+    EXPECT_EQ(form.EqFx(), 0u);
+
+    QTemporaryDir dir;
+    const QString song = dir.path() + "/song.mp3";
+    QFile file(song);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.close();
+    audio.clearCalls();
+    ASSERT_TRUE(window.player.PlayFile(song));
+    const std::string fx = std::to_string(form.EqFx());
+    ASSERT_NE(form.EqFx(), 0u);
+    const Calls set = audio.callsOf("FXSetParameters");
+    EXPECT_NE(std::find(set.begin(), set.end(), "FXSetParameters(" + fx + ",2,310,10)"), set.end());
+    EXPECT_NE(std::find(set.begin(), set.end(), "FXSetParameters(" + fx + ",9,16000,-15)"),
+              set.end());
+
+    // Switched off in the settings: nothing attaches.
+    EqWindow off{audio};
+    off.Make().RestoreSettings(false, positions);
+    ASSERT_TRUE(off.player.PlayFile(song));
+    EXPECT_EQ(off.form->EqFx(), 0u);
 }
 
 }  // namespace
