@@ -243,3 +243,30 @@ TEST_F(CommandsTest, MinimiseSendsAllThreeWindowsAwayAndTheyComeBackTogether) {
 
 }  // namespace
 }  // namespace tavo::mainwindow::testing
+
+namespace tavo::mainwindow::testing {
+namespace {
+
+// A release of the seek bar moves the stream through the engine, which tells
+// of the seek (remote control announces it); a press and release on the
+// volume bar sets the volume and tells of it too.
+TEST_F(CommandsTest, SeekBarAndVolumeBarReleasesAreTold) {
+    TTavoForm& form = Playing();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    int seeks = 0;
+    int volumes = 0;
+    QObject::connect(&App().Player().Playback(), &engine::PlaybackState::seeked, [&] { ++seeks; });
+    QObject::connect(form.VolumeBar.get(), &controls::TVolumeBar::volumeSet, [&] { ++volumes; });
+    form.PosBar->setMax(audio_->stream(App().Player().CurrentStream())->length);
+    audio_->clearCalls();
+    QTest::mousePress(form.PosBar.get(), Qt::LeftButton, {}, QPoint(120, 5));
+    QTest::mouseRelease(form.PosBar.get(), Qt::LeftButton, {}, QPoint(120, 5));
+    EXPECT_EQ(seeks, 1);
+    EXPECT_EQ(audio_->callsOf("ChannelSetPosition").size(), 1u);
+    QTest::mouseClick(form.VolumeBar.get(), Qt::LeftButton, {}, QPoint(30, 6));
+    EXPECT_GE(volumes, 1);
+}
+
+}  // namespace
+}  // namespace tavo::mainwindow::testing
