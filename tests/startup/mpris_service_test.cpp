@@ -41,7 +41,7 @@ class MprisServiceTest : public ::testing::Test {
         daemon_->waitForFinished(5000);
         delete daemon_;
     }
-    void SetUp() override { testing::EnsureWidgetApp(); }
+    void SetUp() override { testing::EnsureWidgetsApp(); }
 
     TavoApplication& Make(const QString& firstArgument) {
         auto audio = std::make_unique<RecordingAudioLibrary>();
