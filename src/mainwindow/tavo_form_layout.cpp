@@ -93,8 +93,10 @@ void TTavoForm::CreateControls() {
     VolumeBar->setGeometry(Place("VolumeBar"));
     engine::StreamPlayer& player = context_.player;
     PosBar = std::make_unique<controls::TPosBar>(
-        audio, [&player] { return player.CurrentStream; }, Sliders, this);
+        audio, [&player] { return player.CurrentStream(); }, Sliders, this);
     PosBar->setGeometry(Place("PosBar"));
+    PosBar->SetSeekCommand(
+        [&transport = context_.transport](qint64 bytes) { transport.Seek(bytes); });
     VolumeBar->setPosition(std::lrint(double(audio.GetVolume()) * 100));
     connect(&context_.transport, &engine::Transport::seekBarReset, PosBar.get(),
             [this] { PosBar->setPosition(0); });

@@ -181,12 +181,13 @@ void TTavoForm::AddSkinTargets(skins::SkinPainter& painter) {
     const engine::Transport& transport = context_.transport;
     painter.On(
         SkinCatalogue::RepBtn.Name, [this, &transport](const SkinBinding& b, const QImage& file) {
-            skins::CutPicture(file, transport.RepeatFlag ? b.FlagOn : b.Source, RepBtn->canvas());
+            skins::CutPicture(file, transport.RepeatFlag() ? b.FlagOn : b.Source, RepBtn->canvas());
         });
-    painter.On(SkinCatalogue::RandBtn.Name, [this, &transport](const SkinBinding& b,
-                                                               const QImage& file) {
-        skins::CutPicture(file, transport.RandomPlayFlag ? b.FlagOn : b.Source, RandBtn->canvas());
-    });
+    painter.On(SkinCatalogue::RandBtn.Name,
+               [this, &transport](const SkinBinding& b, const QImage& file) {
+                   skins::CutPicture(file, transport.RandomPlayFlag() ? b.FlagOn : b.Source,
+                                     RandBtn->canvas());
+               });
     // The spectrum's background follows the skin as well.
     painter.On("SpectrumBackground", [this](const SkinBinding&, const QImage& file) {
         Analyzer->Spectrum.LoadBackground(true, file);
