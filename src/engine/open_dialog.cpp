@@ -10,7 +10,8 @@ QString OpenDialogFilter() {
         "MPEG Audio (*.mp3 *.mp4 *.mp1 *.mp2);;"
         "Wav File (*.wav);;"
         "WMA File (*.wma);;"
-        "Ogg Vorbis (*.ogg)");
+        "Ogg Vorbis (*.ogg);;"
+        "Списки воспроизведения (*.m3u *.m3u8 *.pls)");
 }
 
 void ConfigureOpenDialog(QFileDialog& dialog) {
@@ -31,6 +32,19 @@ QStringList RunOpenDialog(QWidget* parent) {
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();
+}
+
+QString RunSaveListDialog(QWidget* parent) {
+    QFileDialog dialog(parent);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("M3U8 (*.m3u8)"));
+    dialog.setDefaultSuffix(QStringLiteral("m3u8"));
+    dialog.setSizeGripEnabled(true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
 }
 
 }  // namespace tavo::engine

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <random>
 
+#include "playlist/expand_playlists.h"
+
 namespace tavo::engine {
 
 namespace {
@@ -25,11 +27,26 @@ void Transport::SetRandomLine(RandomLine randomLine) {
     randomLine_ = randomLine ? std::move(randomLine) : RandomLine(&ClockSeededRandomLine);
 }
 
-void Transport::PlayLine(int index) {
+bool Transport::PlayLine(int index) {
+    resumeLine_ = -1;
     const int playable = std::min<int>(list_.Count(), int(list_.Tracks.size()));
     if (index < 0 || index >= playable)
-        return;
-    player_.PlayFile(list_.Tracks[size_t(index)].FileName, player_.CurrentStream);
+        return false;
+    return player_.PlayFile(list_.Tracks[size_t(index)].FileName, player_.CurrentStream);
+}
+
+void Transport::ResumeAt(int line, double seconds) {
+    resumeLine_ = line;
+    resumeSeconds_ = seconds;
+}
+
+double Transport::CurrentPosition() const {
+    audio::AudioLibrary& audio = player_.Audio();
+    if (player_.CurrentStream == 0)
+        return resumeLine_ == CurrentTrack ? resumeSeconds_ : 0.0;
+    const audio::QWORD bytes = audio.ChannelGetPosition(player_.CurrentStream, audio::POS_BYTE);
+    const double seconds = audio.ChannelBytes2Seconds(player_.CurrentStream, bytes);
+    return seconds > 0 ? seconds : 0.0;
 }
 
 void Transport::Play() {
@@ -40,7 +57,14 @@ void Transport::Play() {
     const int selected = list_.ItemIndex();
     if (selected < 0 || selected >= list_.Count())
         return;
-    PlayLine(selected);
+    const bool resume = resumeLine_ == selected && resumeSeconds_ > 0;
+    const double seconds = resumeSeconds_;
+    if (PlayLine(selected) && resume) {
+        audio::AudioLibrary& audio = player_.Audio();
+        const HSTREAM stream = player_.CurrentStream;
+        audio.ChannelSetPosition(stream, audio.ChannelSeconds2Bytes(stream, seconds),
+                                 audio::POS_BYTE);
+    }
     CurrentTrack = selected;
 }
 
@@ -81,10 +105,12 @@ void Transport::Previous() {
 void Transport::OpenFiles(const QStringList& chosen) {
     if (chosen.isEmpty())
         return;
+    const QStringList files = playlist::EntryPaths(playlist::ExpandPlaylists(chosen));
     list_.ClearLines();
-    for (const QString& file : chosen)
+    for (const QString& file : files)
         list_.AddTrack(file, list_.Count());
-    player_.PlayFile(chosen.front(), player_.CurrentStream);
+    if (!files.isEmpty())
+        player_.PlayFile(files.front(), player_.CurrentStream);
 }
 
 void Transport::ToggleRepeat() {
@@ -118,7 +144,9 @@ void Transport::WMTrackEnd() {
     if (RandomPlayFlag)
         CurrentTrack = randomLine_(lines);
     if (CurrentTrack <= lines - 1) {
-        PlayLine(CurrentTrack);
+        // A line whose file has vanished, or no longer opens, is passed over.
+        while (!PlayLine(CurrentTrack) && !RandomPlayFlag && CurrentTrack < lines - 1)
+            ++CurrentTrack;
     } else if (RepeatFlag) {
         CurrentTrack = 0;
         PlayLine(0);

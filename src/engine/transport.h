@@ -34,7 +34,8 @@ class Transport : public QObject {
     void Stop();
     void Next();
     void Previous();
-    // Replaces the list by `chosen` and plays the first; CurrentTrack is kept.
+    // Replaces the list by `chosen` (a playlist file by its entries) and plays
+    // the first; CurrentTrack is kept.
     // An empty list (a cancelled dialog) does nothing.
     void OpenFiles(const QStringList& chosen);
     void ToggleRepeat();
@@ -46,6 +47,14 @@ class Transport : public QObject {
     // ends while it fades out, or an end that arrives after another start,
     // must not move the list on.
     void HandleTrackEnd(const TrackEndEvent& event);
+
+    // The next Play that finds no stream loaded starts line `line` at
+    // `seconds` rather than at its start, if that line is the one it plays;
+    // any start forgets it. Set for the list kept from the last run.
+    void ResumeAt(int line, double seconds);
+    // Where the current line stands: seconds into the current stream, or
+    // the resume position while nothing has been played yet.
+    double CurrentPosition() const;
 
     // Replaces the clock-seeded generator of random play (for tests).
     void SetRandomLine(RandomLine randomLine);
@@ -63,11 +72,14 @@ class Transport : public QObject {
   private:
     // Plays line `index` when it names a line of the list and an entry of
     // Tracks; anything else plays nothing.
-    void PlayLine(int index);
+    // False when nothing was started.
+    bool PlayLine(int index);
 
     StreamPlayer& player_;
     playlist::TrackList& list_;
     RandomLine randomLine_;
+    int resumeLine_ = -1;
+    double resumeSeconds_ = 0;
 };
 
 }  // namespace tavo::engine

@@ -10,6 +10,7 @@
 #include "engine/user_messages.h"
 #include "equalizer/eq_form.h"
 #include "mainwindow/skin_menu_item.h"
+#include "playlist/expand_playlists.h"
 #include "playlist/track_list.h"
 #include "playlist/window/tavo_play_list.h"
 #include "skins/skin_bitmap.h"
@@ -85,8 +86,12 @@ void TTavoForm::OpenHandedFile(const QString& text) {
     playlist::TrackList& tracks = context_.tracks;
     tracks.ForgetLines();
     context_.transport.CurrentTrack = 0;
-    tracks.AddTrack(path, 0);
+    // A playlist handed over replaces the list by its entries.
+    for (const QString& file : playlist::EntryPaths(playlist::ExpandPlaylists({path})))
+        tracks.AddTrack(file, tracks.Count());
     player.PlayFile(tracks.Tracks.at(0).FileName, player.CurrentStream);
+    if (playlist::IsPlaylistFile(path))
+        context_.playList.ScrollBar->setMax(tracks.Count() - 1);
     tracks.SetItemIndex(0);
     emit context_.transport.playlistRepaintNeeded();
 }
@@ -94,6 +99,16 @@ void TTavoForm::OpenHandedFile(const QString& text) {
 void TTavoForm::FormShow() {
     const QString& file = context_.firstArgument;
     if (file.isEmpty()) {
+        return;
+    }
+    playlist::TrackList& tracks = context_.tracks;
+    if (playlist::IsPlaylistFile(file)) {
+        for (const QString& entry : playlist::EntryPaths(playlist::ExpandPlaylists({file})))
+            tracks.AddTrack(entry, tracks.Count());
+        context_.playList.ScrollBar->setMax(tracks.Count() - 1);
+        if (tracks.Count() > 0 &&
+            !context_.player.PlayFile(tracks.Tracks[0].FileName, context_.player.CurrentStream))
+            context_.messages.ShowError(QStringLiteral("Not Playing File"));
         return;
     }
     if (!context_.player.PlayFile(file, context_.player.CurrentStream)) {

@@ -91,6 +91,23 @@ void ReadExtInf(QStringView info, PlaylistEntry& hint) {
     hint.title = comma < 0 ? QString() : info.mid(comma + 1).trimmed().toString();
 }
 
+// "#TAVO-INFO:<kbit/s>,<Hz>"
+const QString kRatesTag = QStringLiteral("#TAVO-INFO:");
+
+void ReadRates(QStringView rates, PlaylistEntry& hint) {
+    const qsizetype comma = rates.indexOf(u',');
+    if (comma < 0)
+        return;
+    bool bitRateOk = false;
+    bool freqOk = false;
+    const int bitRate = rates.left(comma).toInt(&bitRateOk);
+    const int freq = rates.mid(comma + 1).toInt(&freqOk);
+    if (bitRateOk && freqOk && bitRate >= 0 && freq >= 0) {
+        hint.bitRate = bitRate;
+        hint.freq = freq;
+    }
+}
+
 std::vector<PlaylistEntry> ParseM3u(const QStringList& lines, const QDir& folder,
                                     int& skippedNonLocal) {
     std::vector<PlaylistEntry> entries;
@@ -102,6 +119,8 @@ std::vector<PlaylistEntry> ParseM3u(const QStringList& lines, const QDir& folder
         if (line.startsWith(u'#')) {
             if (line.startsWith(QStringLiteral("#EXTINF:"), Qt::CaseInsensitive))
                 ReadExtInf(QStringView(line).mid(8), hint);
+            else if (line.startsWith(kRatesTag))
+                ReadRates(QStringView(line).mid(kRatesTag.size()), hint);
             continue;
         }
         PlaylistEntry entry = std::move(hint);
@@ -241,10 +260,15 @@ void ReadPlaylistFile(const QString& fileName, PlaylistRead& into) {
     ReadNested(fileName, into, reading, 0);
 }
 
-QByteArray FormatM3u8(const std::vector<PlaylistEntry>& entries, const QString& fileName) {
+QByteArray FormatM3u8(const std::vector<PlaylistEntry>& entries, const QString& fileName,
+                      const QByteArray& header, bool withRates) {
     const QDir folder = QFileInfo(fileName).absoluteDir();
     QByteArray out("#EXTM3U\n");
+    out += header;
     for (const PlaylistEntry& entry : entries) {
+        if (withRates && (entry.bitRate > 0 || entry.freq > 0))
+            out += kRatesTag.toLatin1() + QByteArray::number(entry.bitRate) + ',' +
+                   QByteArray::number(entry.freq) + '\n';
         QString title = entry.title;
         title.replace(u'\r', u' ').replace(u'\n', u' ');
         out +=
@@ -255,7 +279,7 @@ QByteArray FormatM3u8(const std::vector<PlaylistEntry>& entries, const QString& 
 }
 
 bool WriteM3u8(const QString& fileName, const std::vector<PlaylistEntry>& entries) {
-    return platform::ReplaceFileContent(fileName, FormatM3u8(entries, fileName));
+    return platform::ReplaceFileContent(fileName, FormatM3u8(entries, fileName, {}, false));
 }
 
 }  // namespace tavo::playlist

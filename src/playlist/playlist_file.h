@@ -25,6 +25,10 @@ struct PlaylistEntry {
     QString path;
     QString title;         // empty when the playlist gives none
     int64_t seconds = -1;  // play time, -1 when the playlist gives none
+    // What our own lists remember of a measured file ("#TAVO-INFO:"):
+    // average bit rate in kbit/s and sample rate in Hz, 0 when not known.
+    int32_t bitRate = 0;
+    int32_t freq = 0;
     bool operator==(const PlaylistEntry&) const = default;
 };
 
@@ -48,10 +52,13 @@ void ReadPlaylistFile(const QString& fileName, PlaylistRead& into);
 std::vector<PlaylistEntry> ParsePlaylistText(const QByteArray& data, const QString& fileName,
                                              int& skippedNonLocal);
 
-// M3U8 text of `entries` for a playlist saved as `fileName`: "#EXTM3U", then
-// "#EXTINF:<seconds>,<title>" and the path for each. Paths of files in the
-// playlist's folder or below it are written relative to it.
-QByteArray FormatM3u8(const std::vector<PlaylistEntry>& entries, const QString& fileName);
+// M3U8 text of `entries` for a playlist saved as `fileName`: "#EXTM3U",
+// `header` (whole lines), then "#EXTINF:<seconds>,<title>" and the path for
+// each, with a "#TAVO-INFO:" line of the rates before it when `withRates`.
+// Paths of files in the playlist's folder or below it are written relative
+// to it.
+QByteArray FormatM3u8(const std::vector<PlaylistEntry>& entries, const QString& fileName,
+                      const QByteArray& header, bool withRates);
 
 // Writes FormatM3u8 to `fileName` in one step (the old file stays whole if
 // the write fails). False when it cannot be written.

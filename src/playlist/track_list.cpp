@@ -1,6 +1,7 @@
 #include "playlist/track_list.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "platform/play_time.h"
 #include "playlist/file_name_parts.h"
@@ -29,16 +30,45 @@ void TrackList::AddTrack(const QString& fileName, int index) {
     track.FileName = fileName;
     track.Title = GetTrackTitle(fileName);
     track.FormatTag = GetFormatTag(FileExt(fileName));
-    track.Duration = platform::FormatDuration(WholeSeconds(StreamSeconds(audio_, handle)));
+    track.Seconds = WholeSeconds(StreamSeconds(audio_, handle));
+    track.Duration = platform::FormatDuration(track.Seconds);
     const float seconds = StreamSeconds(audio_, handle);
     const audio::QWORD fileSize = audio_.StreamGetFilePosition(handle, audio::FILEPOS_END);
     audio_.StreamFree(handle);
     track.BitRate = AverageBitRate(fileSize, seconds);
 
+    AppendLine();
+}
+
+void TrackList::AppendLine() {
     Tracks.emplace_back();
     const int line = Count();
     lines_.append(QString::number(line + 1) + QStringLiteral(". ") + Tracks[size_t(line)].Title);
     emit linesChanged();
+}
+
+void TrackList::AddRemembered(const PlaylistEntry& entry) {
+    TMusicInfo& track = Tracks[size_t(Count())];
+    track.FileName = entry.path;
+    track.Title = entry.title.isEmpty() ? GetTrackTitle(entry.path) : entry.title;
+    track.FormatTag = GetFormatTag(FileExt(entry.path));
+    track.Seconds = entry.seconds;
+    track.Duration = entry.seconds >= 0 ? platform::FormatDuration(entry.seconds) : QString();
+    track.BitRate = entry.bitRate;
+    track.Info = {};
+    track.Info.freq = audio::DWORD(std::max(entry.freq, 0));
+    AppendLine();
+}
+
+std::vector<PlaylistEntry> TrackList::Entries() const {
+    std::vector<PlaylistEntry> entries;
+    entries.reserve(size_t(Count()));
+    for (int line = 0; line < Count(); ++line) {
+        const TMusicInfo& track = Tracks[size_t(line)];
+        entries.push_back(
+            {track.FileName, track.Title, track.Seconds, track.BitRate, int32_t(track.Info.freq)});
+    }
+    return entries;
 }
 
 void TrackList::ClearLines() {

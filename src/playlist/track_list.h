@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/audio_library.h"
+#include "playlist/playlist_file.h"
 
 namespace tavo::playlist {
 
@@ -19,6 +20,7 @@ struct TMusicInfo {
     QString FormatTag;          // format label (GetFormatTag), ".:MP3:: "
     int32_t BitRate = 0;        // average bit rate in kbit/s
     audio::CHANNELINFO Info{};  // only Info.freq is read after AddTrack; filename is cleared
+    int64_t Seconds = -1;       // the play time in whole seconds, -1 when not known
 };
 
 // Tracks always holds one element more than the list has lines: element i
@@ -34,6 +36,13 @@ class TrackList : public QObject {
     // Adds one file as line `index` (callers pass Count()). A missing file or
     // one the audio library cannot open leaves everything unchanged.
     void AddTrack(const QString& fileName, int index);
+
+    // Appends a line for `entry` from what is known about it, without opening
+    // the file (which may have vanished): the title and play time given, or
+    // the file-name title and no play time.
+    void AddRemembered(const PlaylistEntry& entry);
+    // The lines as playlist entries, with their titles, play times and rates.
+    std::vector<PlaylistEntry> Entries() const;
 
     int Count() const { return int(lines_.size()); }
     const QStringList& Lines() const { return lines_; }
@@ -52,6 +61,9 @@ class TrackList : public QObject {
     void selectionChanged();
 
   private:
+    // Grows Tracks past the element of the new line and appends its text.
+    void AppendLine();
+
     audio::AudioLibrary& audio_;
     QStringList lines_;
     int itemIndex_ = -1;

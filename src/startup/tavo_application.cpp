@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <span>
 
 #include "about/about_form.h"
@@ -14,6 +16,7 @@
 #include "equalizer/eq_form.h"
 #include "mainwindow/tavo_form.h"
 #include "platform/ini_write_error.h"
+#include "playlist/remembered_list.h"
 #include "playlist/window/tavo_play_list.h"
 #include "startup/read_shell_entry.h"
 #include "startup/settings_file.h"
@@ -101,6 +104,7 @@ std::optional<int> TavoApplication::Create() {
     if (!mainWindow_->AudioStarted()) {
         return 1;
     }
+    RestoreList();
     static_assert(visualization::Analyzers::kSpectrumFloats == addons::kRenderFftFloats &&
                   visualization::Analyzers::kSampleBytes == addons::kRenderSampleBytes);
     mainWindow_->Analyzer->SetRenderHook([this](const audio::CHANNELINFO& info, float* spectrum,
@@ -161,6 +165,30 @@ QString TavoApplication::ConfigFileName() const {
     return appDir_.ConfigFile();
 }
 
+QString TavoApplication::RememberedListFileName() const {
+    return appDir_.ConfigFolder() + QStringLiteral("playlist.m3u8");
+}
+
+void TavoApplication::RestoreList() {
+    if (!firstArgument_.isEmpty())
+        return;
+    const auto list = playlist::LoadRememberedList(RememberedListFileName());
+    if (!list || list->entries.empty())
+        return;
+    for (const playlist::PlaylistEntry& entry : list->entries)
+        tracks_.AddRemembered(entry);
+    playList_->ScrollBar->setMax(tracks_.Count() - 1);
+    transport_.CurrentTrack = list->current;
+    tracks_.SetItemIndex(list->current);
+    transport_.ResumeAt(list->current, list->position);
+}
+
+bool TavoApplication::SaveList() {
+    return playlist::SaveRememberedList(
+        RememberedListFileName(),
+        {tracks_.Entries(), std::max(0, transport_.CurrentTrack), transport_.CurrentPosition()});
+}
+
 bool TavoApplication::StartAudio() {
     return engine::StartAudio(*audio_, messages_);
 }
@@ -182,6 +210,12 @@ bool TavoApplication::SaveConfig(QWidget& mainWindow) {
                               QGuiApplication::applicationDisplayName(),
                               engine::UserMessages::Icon::Error);
         return false;
+    }
+    if (!SaveList()) {
+        // The settings are saved; a list that cannot be kept does not hold
+        // up the close.
+        std::fprintf(stderr, "tavo: unable to write %s\n",
+                     QFile::encodeName(RememberedListFileName()).constData());
     }
     return true;
 }

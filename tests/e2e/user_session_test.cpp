@@ -227,9 +227,10 @@ TEST_F(UserSessionTest, ChoosingTheOtherSkinRepaintsAllThreeWindows) {
     ASSERT_TRUE(session_.Start({}));
     SCOPED_TRACE("step 6: the skin submenu; shot " + session_.ShotPath("6-amber").toStdString());
     session_.Click(OnMain(5 + 4, 3 + 4));
-    // "О программе", "Добавить файлы", "Обложки", then its first item: the
-    // skins are listed by name, so TavoAmber comes before TavoClassic.
-    session_.Key("Down Down Down Right Return");
+    // "О программе", "Добавить файлы", "Сохранить список...", "Обложки",
+    // then its first item: the skins are listed by name, so TavoAmber comes
+    // before TavoClassic.
+    session_.Key("Down Down Down Down Right Return");
     ASSERT_TRUE(WaitUntil([&] {
         const QImage shot = session_.Shot("6-amber");
         return ShowsPicture(shot, SkinPart(session_, "TavoAmber", "top.bmp", QRect(15, 0, 228, 15)),

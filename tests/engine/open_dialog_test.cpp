@@ -18,8 +18,9 @@
 namespace tavo::engine {
 namespace {
 
-const char* const FolderFiles[] = {"a.mp3", "B.WMA", "c.Wav", "d.ogg", "e.MP4",    "f.mp1",
-                                   "g.Mp2", "h.m4a", "i.aac", "j.txt", "k.mp3.bak"};
+const char* const FolderFiles[] = {"a.mp3",     "B.WMA", "c.Wav",  "d.ogg", "e.MP4",
+                                   "f.mp1",     "g.Mp2", "h.m4a",  "i.aac", "j.txt",
+                                   "k.mp3.bak", "l.M3U", "m.m3u8", "n.pls"};
 
 class OpenDialogFolder {
   public:
@@ -100,7 +101,7 @@ TEST_F(OpenDialogTest, FilterChoicesShowTheirNamesOnly) {
     for (int i = 0; i < combo->count(); ++i)
         texts.push_back(combo->itemText(i));
     EXPECT_EQ(texts, (QStringList{"Все поддерживаемые форматы", "MPEG Audio", "Wav File",
-                                  "WMA File", "Ogg Vorbis"}));
+                                  "WMA File", "Ogg Vorbis", "Списки воспроизведения"}));
     EXPECT_EQ(combo->currentIndex(), 0);
 }
 
@@ -129,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"a.mp3", "B.WMA", "c.Wav", "d.ogg", "e.MP4", "f.mp1", "g.Mp2"}},
                       FilterCase{"MPEG Audio", {"a.mp3", "e.MP4", "f.mp1", "g.Mp2"}},
                       FilterCase{"Wav File", {"c.Wav"}}, FilterCase{"WMA File", {"B.WMA"}},
-                      FilterCase{"Ogg Vorbis", {"d.ogg"}}),
+                      FilterCase{"Ogg Vorbis", {"d.ogg"}},
+                      FilterCase{"Списки воспроизведения", {"l.M3U", "m.m3u8", "n.pls"}}),
     [](const auto& info) { return std::to_string(info.index); });
 
 // Goes to `folder` and types `names` into the file name box, as a user does.

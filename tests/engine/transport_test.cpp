@@ -509,11 +509,12 @@ TEST(TransportToggleTest, TogglesFlipTheFlagsAndSignal) {
               (std::vector<std::string>{"repeat on", "random on", "repeat off", "random off"}));
 }
 
-TEST(OpenDialogTest, FilterListsTheFiveChoices) {
-    EXPECT_EQ(OpenDialogFilter().split(";;"),
-              (QStringList{"Все поддерживаемые форматы (*.mp3 *.wma *.wav *.ogg *.mp4 *.mp1 *.mp2)",
-                           "MPEG Audio (*.mp3 *.mp4 *.mp1 *.mp2)", "Wav File (*.wav)",
-                           "WMA File (*.wma)", "Ogg Vorbis (*.ogg)"}));
+TEST(OpenDialogTest, FilterListsTheFiveChoicesAndPlaylists) {
+    EXPECT_EQ(
+        OpenDialogFilter().split(";;"),
+        (QStringList{"Все поддерживаемые форматы (*.mp3 *.wma *.wav *.ogg *.mp4 *.mp1 *.mp2)",
+                     "MPEG Audio (*.mp3 *.mp4 *.mp1 *.mp2)", "Wav File (*.wav)", "WMA File (*.wma)",
+                     "Ogg Vorbis (*.ogg)", "Списки воспроизведения (*.m3u *.m3u8 *.pls)"}));
 }
 
 }  // namespace

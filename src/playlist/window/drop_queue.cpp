@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 
 #include "platform/shell_link.h"
+#include "playlist/expand_playlists.h"
 #include "playlist/file_name_parts.h"
 #include "playlist/track_list.h"
 
@@ -15,15 +16,18 @@ DropQueue::DropQueue(TrackList& tracks, QObject* parent) : QObject(parent), trac
 }
 
 void DropQueue::Enqueue(QStringList paths) {
-    drops_.push_back(std::move(paths));
+    // The paths keep their letter case: another case would name another file.
+    for (QString& path : paths) {
+        if (ExtIs(FileExt(path), ".lnk"))
+            path = platform::ResolveShortcut(path);
+    }
+    paths.removeAll(QString());
+    drops_.push_back(EntryPaths(ExpandPlaylists(paths)));
     slice_.start();
 }
 
 void DropQueue::AddOne(const QString& path) {
-    // The path keeps its letter case: another case would name another file.
-    const QString file = ExtIs(FileExt(path), ".lnk") ? platform::ResolveShortcut(path) : path;
-    if (!file.isEmpty())
-        tracks_.AddTrack(file, tracks_.Count());
+    tracks_.AddTrack(path, tracks_.Count());
 }
 
 void DropQueue::RunSlice() {

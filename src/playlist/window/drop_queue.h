@@ -3,8 +3,8 @@
 // so that the window keeps painting and answering while a long drop runs.
 // Drops are handled in the order they arrive: a drop made while another is
 // still being added waits for it. A dropped ".lnk" shortcut (any letter case)
-// adds its target; folders, missing and unopenable files are skipped by
-// AddTrack without a word.
+// adds its target, a playlist file its entries; folders, missing and
+// unopenable files are skipped by AddTrack without a word.
 
 #include <QObject>
 #include <QStringList>
