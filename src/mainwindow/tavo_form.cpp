@@ -12,7 +12,7 @@
 #include "mainwindow/skin_menu_item.h"
 #include "playlist/expand_playlists.h"
 #include "playlist/track_list.h"
-#include "playlist/window/tavo_play_list.h"
+#include "playlistwindow/tavo_play_list.h"
 #include "skins/skin_bitmap.h"
 #include "skins/skin_dir.h"
 
@@ -90,7 +90,7 @@ void TTavoForm::OpenHandedFile(const QString& text) {
     for (const QString& file : playlist::EntryPaths(playlist::ExpandPlaylists({path})))
         tracks.AddTrack(file, tracks.Count());
     player.PlayFile(tracks.Tracks.at(0).FileName, player.CurrentStream);
-    if (playlist::IsPlaylistFile(path))
+    if (platform::IsPlaylistFile(path))
         context_.playList.ScrollBar->setMax(tracks.Count() - 1);
     tracks.SetItemIndex(0);
     emit context_.transport.playlistRepaintNeeded();
@@ -102,7 +102,7 @@ void TTavoForm::FormShow() {
         return;
     }
     playlist::TrackList& tracks = context_.tracks;
-    if (playlist::IsPlaylistFile(file)) {
+    if (platform::IsPlaylistFile(file)) {
         for (const QString& entry : playlist::EntryPaths(playlist::ExpandPlaylists({file})))
             tracks.AddTrack(entry, tracks.Count());
         context_.playList.ScrollBar->setMax(tracks.Count() - 1);

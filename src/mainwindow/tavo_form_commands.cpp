@@ -16,10 +16,10 @@
 #include "engine/user_messages.h"
 #include "equalizer/eq_form.h"
 #include "mainwindow/tavo_form.h"
+#include "platform/playlist_file.h"
 #include "playlist/expand_playlists.h"
-#include "playlist/playlist_file.h"
 #include "playlist/track_list.h"
-#include "playlist/window/tavo_play_list.h"
+#include "playlistwindow/tavo_play_list.h"
 
 namespace tavo::mainwindow {
 
@@ -135,7 +135,7 @@ void TTavoForm::SaveListClick() {
 }
 
 bool TTavoForm::SaveList(const QString& fileName) {
-    if (playlist::WriteM3u8(fileName, context_.tracks.Entries()))
+    if (platform::WriteM3u8(fileName, context_.tracks.Entries()))
         return true;
     context_.messages.ShowMessage(QStringLiteral("Не удалось сохранить список в %1").arg(fileName),
                                   QGuiApplication::applicationDisplayName(),

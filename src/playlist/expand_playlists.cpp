@@ -6,7 +6,7 @@ namespace tavo::playlist {
 
 namespace {
 
-void Report(const QString& playlist, const PlaylistRead& read) {
+void Report(const QString& playlist, const platform::PlaylistRead& read) {
     for (const QString& error : read.errors)
         std::fprintf(stderr, "tavo: playlist %s\n", error.toLocal8Bit().constData());
     if (read.skippedNonLocal > 0)
@@ -21,26 +21,26 @@ void Report(const QString& playlist, const PlaylistRead& read) {
 
 }  // namespace
 
-std::vector<PlaylistEntry> ExpandPlaylists(const QStringList& paths) {
-    std::vector<PlaylistEntry> entries;
+std::vector<platform::PlaylistEntry> ExpandPlaylists(const QStringList& paths) {
+    std::vector<platform::PlaylistEntry> entries;
     for (const QString& path : paths) {
-        if (!IsPlaylistFile(path)) {
+        if (!platform::IsPlaylistFile(path)) {
             entries.push_back({path, {}, -1});
             continue;
         }
-        PlaylistRead read;
+        platform::PlaylistRead read;
         read.entries = std::move(entries);
-        ReadPlaylistFile(path, read);
+        platform::ReadPlaylistFile(path, read);
         entries = std::move(read.entries);
         Report(path, read);
     }
     return entries;
 }
 
-QStringList EntryPaths(const std::vector<PlaylistEntry>& entries) {
+QStringList EntryPaths(const std::vector<platform::PlaylistEntry>& entries) {
     QStringList paths;
     paths.reserve(qsizetype(entries.size()));
-    for (const PlaylistEntry& entry : entries)
+    for (const platform::PlaylistEntry& entry : entries)
         paths.push_back(entry.path);
     return paths;
 }

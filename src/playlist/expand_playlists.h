@@ -5,16 +5,16 @@
 #include <QStringList>
 #include <vector>
 
-#include "playlist/playlist_file.h"
+#include "platform/playlist_file.h"
 
 namespace tavo::playlist {
 
-// `paths` in order, playlists read in place (see ReadPlaylistFile); other
+// `paths` in order, playlists read in place (see platform::ReadPlaylistFile); other
 // paths pass unchanged. Playlists that cannot be read and entries skipped
 // are reported on standard error, one line per playlist.
-std::vector<PlaylistEntry> ExpandPlaylists(const QStringList& paths);
+std::vector<platform::PlaylistEntry> ExpandPlaylists(const QStringList& paths);
 
 // The paths alone.
-QStringList EntryPaths(const std::vector<PlaylistEntry>& entries);
+QStringList EntryPaths(const std::vector<platform::PlaylistEntry>& entries);
 
 }  // namespace tavo::playlist

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/atomic_file.h"
 #include "platform/regular_file.h"
 
 namespace tavo::playlist {
@@ -29,20 +28,21 @@ QByteArray HeaderValue(const QByteArray& data, const char* tag) {
 bool SaveRememberedList(const QString& fileName, const RememberedList& list) {
     const QByteArray header = kCurrentTag + QByteArray::number(list.current) + '\n' + kPositionTag +
                               QByteArray::number(list.position, 'f', 3) + '\n';
-    return platform::ReplaceFileContent(fileName, FormatM3u8(list.entries, fileName, header, true));
+    return platform::WriteM3u8(fileName, list.entries, header, true);
 }
 
 std::optional<RememberedList> LoadRememberedList(const QString& fileName) {
     QFile file(fileName);
-    if (!platform::OpenRegularFile(file) || file.size() > kMaxPlaylistBytes)
+    if (!platform::OpenRegularFile(file) || file.size() > platform::kMaxPlaylistBytes)
         return std::nullopt;
-    const QByteArray data = file.read(kMaxPlaylistBytes + 1);
-    if (data.size() > kMaxPlaylistBytes || data.contains('\0') || !data.startsWith("#EXTM3U"))
+    const QByteArray data = file.read(platform::kMaxPlaylistBytes + 1);
+    if (data.size() > platform::kMaxPlaylistBytes || data.contains('\0') ||
+        !data.startsWith("#EXTM3U"))
         return std::nullopt;
     RememberedList list;
     int skipped = 0;
-    list.entries = ParsePlaylistText(data, fileName, skipped);
-    const int lines = int(std::min<size_t>(list.entries.size(), kMaxPlaylistEntries));
+    list.entries = platform::ParsePlaylistText(data, fileName, skipped);
+    const int lines = int(std::min<size_t>(list.entries.size(), platform::kMaxPlaylistEntries));
     list.current = std::clamp(HeaderValue(data, kCurrentTag).toInt(), 0, std::max(lines - 1, 0));
     const double position = HeaderValue(data, kPositionTag).toDouble();
     list.position = std::isfinite(position) && position > 0 ? position : 0.0;

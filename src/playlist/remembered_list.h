@@ -8,12 +8,12 @@
 #include <optional>
 #include <vector>
 
-#include "playlist/playlist_file.h"
+#include "platform/playlist_file.h"
 
 namespace tavo::playlist {
 
 struct RememberedList {
-    std::vector<PlaylistEntry> entries;
+    std::vector<platform::PlaylistEntry> entries;
     int current = 0;        // the current line
     double position = 0.0;  // seconds into the current line
 };
@@ -22,7 +22,7 @@ struct RememberedList {
 bool SaveRememberedList(const QString& fileName, const RememberedList& list);
 
 // The list saved in `fileName`; nullopt when there is none or it cannot be
-// read (a missing file, a FIFO, junk, a file over kMaxPlaylistBytes). The
+// read (a missing file, a FIFO, junk, a file over platform::kMaxPlaylistBytes). The
 // current line is clamped into the list, the position to 0 or more.
 std::optional<RememberedList> LoadRememberedList(const QString& fileName);
 

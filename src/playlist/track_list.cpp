@@ -47,7 +47,7 @@ void TrackList::AppendLine() {
     emit linesChanged();
 }
 
-void TrackList::AddRemembered(const PlaylistEntry& entry) {
+void TrackList::AddRemembered(const platform::PlaylistEntry& entry) {
     TMusicInfo& track = Tracks[size_t(Count())];
     track.FileName = entry.path;
     track.Title = entry.title.isEmpty() ? GetTrackTitle(entry.path) : entry.title;
@@ -60,8 +60,8 @@ void TrackList::AddRemembered(const PlaylistEntry& entry) {
     AppendLine();
 }
 
-std::vector<PlaylistEntry> TrackList::Entries() const {
-    std::vector<PlaylistEntry> entries;
+std::vector<platform::PlaylistEntry> TrackList::Entries() const {
+    std::vector<platform::PlaylistEntry> entries;
     entries.reserve(size_t(Count()));
     for (int line = 0; line < Count(); ++line) {
         const TMusicInfo& track = Tracks[size_t(line)];

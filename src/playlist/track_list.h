@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "audio/audio_library.h"
-#include "playlist/playlist_file.h"
+#include "platform/playlist_file.h"
 
 namespace tavo::playlist {
 
@@ -40,9 +40,9 @@ class TrackList : public QObject {
     // Appends a line for `entry` from what is known about it, without opening
     // the file (which may have vanished): the title and play time given, or
     // the file-name title and no play time.
-    void AddRemembered(const PlaylistEntry& entry);
+    void AddRemembered(const platform::PlaylistEntry& entry);
     // The lines as playlist entries, with their titles, play times and rates.
-    std::vector<PlaylistEntry> Entries() const;
+    std::vector<platform::PlaylistEntry> Entries() const;
 
     int Count() const { return int(lines_.size()); }
     const QStringList& Lines() const { return lines_; }

@@ -17,7 +17,7 @@
 #include "mainwindow/tavo_form.h"
 #include "platform/ini_write_error.h"
 #include "playlist/remembered_list.h"
-#include "playlist/window/tavo_play_list.h"
+#include "playlistwindow/tavo_play_list.h"
 #include "startup/read_shell_entry.h"
 #include "startup/settings_file.h"
 #include "startup/shell_archive.h"
@@ -28,7 +28,7 @@
 namespace tavo::startup {
 
 TavoApplication::TavoApplication(std::unique_ptr<audio::AudioLibrary> audio,
-                                 engine::UserMessages& messages, const skins::AppDir& appDir,
+                                 engine::UserMessages& messages, const platform::AppDir& appDir,
                                  QString firstArgument)
     : audio_(std::move(audio)),
       messages_(messages),
@@ -175,7 +175,7 @@ void TavoApplication::RestoreList() {
     const auto list = playlist::LoadRememberedList(RememberedListFileName());
     if (!list || list->entries.empty())
         return;
-    for (const playlist::PlaylistEntry& entry : list->entries)
+    for (const platform::PlaylistEntry& entry : list->entries)
         tracks_.AddRemembered(entry);
     playList_->ScrollBar->setMax(tracks_.Count() - 1);
     transport_.CurrentTrack = list->current;

@@ -11,9 +11,9 @@
 #include "engine/stream_player.h"
 #include "engine/transport.h"
 #include "main_window_fixture.h"
-#include "playlist/playlist_file.h"
+#include "platform/playlist_file.h"
 #include "playlist/track_list.h"
-#include "playlist/window/tavo_play_list.h"
+#include "playlistwindow/tavo_play_list.h"
 
 namespace tavo::mainwindow::testing {
 namespace {
@@ -98,7 +98,7 @@ TEST_F(KeptListTest, StartWithAFileShowsThatFileAlone) {
     auto audio = std::make_unique<RecordingAudioLibrary>();
     audio_ = audio.get();
     app_ = std::make_unique<startup::TavoApplication>(std::move(audio), messages_,
-                                                      skins::AppDir(folder_.AppDir()), other);
+                                                      platform::AppDir(folder_.AppDir()), other);
     ASSERT_EQ(app_->Create(), std::nullopt);
     app_->Show();
     EXPECT_EQ(App().Tracks().Lines(), QStringList{"1. other"});
@@ -108,9 +108,9 @@ TEST_F(KeptListTest, SavedListReadsBackAsTheList) {
     PlayAt({"a.mp3", "sub/b.ogg", "c d.wav"}, 0, 0);
     const QString saved = folder_.AppDir() + "mine.m3u8";
     ASSERT_TRUE(Form().SaveList(saved));
-    playlist::PlaylistRead read;
-    playlist::ReadPlaylistFile(saved, read);
-    std::vector<playlist::PlaylistEntry> expected = App().Tracks().Entries();
+    platform::PlaylistRead read;
+    platform::ReadPlaylistFile(saved, read);
+    std::vector<platform::PlaylistEntry> expected = App().Tracks().Entries();
     for (auto& entry : expected) {
         entry.bitRate = 0;  // rates are ours alone, not exported
         entry.freq = 0;

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace tavo::playlist {
+namespace tavo::platform {
 
 inline constexpr qint64 kMaxPlaylistBytes = 64ll * 1024 * 1024;
 inline constexpr int kMaxNesting = 8;
@@ -62,6 +62,7 @@ QByteArray FormatM3u8(const std::vector<PlaylistEntry>& entries, const QString& 
 
 // Writes FormatM3u8 to `fileName` in one step (the old file stays whole if
 // the write fails). False when it cannot be written.
-bool WriteM3u8(const QString& fileName, const std::vector<PlaylistEntry>& entries);
+bool WriteM3u8(const QString& fileName, const std::vector<PlaylistEntry>& entries,
+               const QByteArray& header = {}, bool withRates = false);
 
-}  // namespace tavo::playlist
+}  // namespace tavo::platform

@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 
 #include "platform/code_page.h"
-#include "playlist/playlist_file.h"
+#include "platform/playlist_file.h"
 
-namespace tavo::playlist {
+namespace tavo::platform {
 namespace {
 
 class PlaylistFiles : public ::testing::Test {
@@ -48,7 +48,7 @@ struct Case {
 };
 
 TEST_F(PlaylistFiles, ReadsEachFormOfEntry) {
-    const QByteArray cyrillicCp1251 = platform::EncodeCp1251(QStringLiteral("Песня.mp3"));
+    const QByteArray cyrillicCp1251 = EncodeCp1251(QStringLiteral("Песня.mp3"));
     const Case cases[] = {
         {"relative", "l.m3u", "a.mp3\nsub/b.mp3\n", {E("a.mp3"), E("sub/b.mp3")}},
         {"absolute", "l.m3u", "$DIR/sub/b.mp3\n", {E("sub/b.mp3")}},
@@ -171,4 +171,4 @@ TEST(PlaylistFileNames, PlaylistExtensionsInAnyCase) {
 }
 
 }  // namespace
-}  // namespace tavo::playlist
+}  // namespace tavo::platform

@@ -1,4 +1,4 @@
-#include "playlist/playlist_file.h"
+#include "platform/playlist_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,21 +8,26 @@
 #include <QUrl>
 #include <map>
 
+#include "platform/ascii_text.h"
 #include "platform/atomic_file.h"
 #include "platform/code_page.h"
 #include "platform/regular_file.h"
-#include "playlist/file_name_parts.h"
 
-namespace tavo::playlist {
+namespace tavo::platform {
 
 namespace {
+
+bool HasExt(const QString& fileName, QLatin1StringView ext) {
+    return fileName.size() > ext.size() &&
+           EqualsIgnoringAsciiCase(QStringView(fileName).right(ext.size()), ext);
+}
 
 QString DecodeText(QByteArray data, const QString& fileName) {
     if (data.startsWith("\xEF\xBB\xBF"))
         data.remove(0, 3);
-    if (ExtIs(FileExt(fileName), ".m3u8"))
+    if (HasExt(fileName, QLatin1StringView(".m3u8")))
         return QString::fromUtf8(data);
-    return platform::DecodeUtf8OrCp1251(data);
+    return DecodeUtf8OrCp1251(data);
 }
 
 bool HasScheme(const QString& entry) {
@@ -191,7 +196,7 @@ void ReadNested(const QString& fileName, PlaylistRead& into, QSet<QString>& read
         return;
     }
     QFile file(fileName);
-    if (!platform::OpenRegularFile(file)) {
+    if (!OpenRegularFile(file)) {
         into.errors << QStringLiteral("%1: not a readable file").arg(fileName);
         return;
     }
@@ -241,8 +246,9 @@ QString EntryText(const QString& path, const QDir& folder) {
 }  // namespace
 
 bool IsPlaylistFile(const QString& fileName) {
-    const QString ext = FileExt(fileName);
-    return ExtIs(ext, ".m3u") || ExtIs(ext, ".m3u8") || ExtIs(ext, ".pls");
+    const QString name = fileName.mid(fileName.lastIndexOf(u'/') + 1);
+    return HasExt(name, QLatin1StringView(".m3u")) || HasExt(name, QLatin1StringView(".m3u8")) ||
+           HasExt(name, QLatin1StringView(".pls"));
 }
 
 std::vector<PlaylistEntry> ParsePlaylistText(const QByteArray& data, const QString& fileName,
@@ -250,7 +256,7 @@ std::vector<PlaylistEntry> ParsePlaylistText(const QByteArray& data, const QStri
     const QString text = DecodeText(data, fileName);
     const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
     const QDir folder = QFileInfo(fileName).absoluteDir();
-    if (ExtIs(FileExt(fileName), ".pls"))
+    if (HasExt(fileName, QLatin1StringView(".pls")))
         return ParsePls(lines, folder, skippedNonLocal);
     return ParseM3u(lines, folder, skippedNonLocal);
 }
@@ -278,8 +284,9 @@ QByteArray FormatM3u8(const std::vector<PlaylistEntry>& entries, const QString& 
     return out;
 }
 
-bool WriteM3u8(const QString& fileName, const std::vector<PlaylistEntry>& entries) {
-    return platform::ReplaceFileContent(fileName, FormatM3u8(entries, fileName, {}, false));
+bool WriteM3u8(const QString& fileName, const std::vector<PlaylistEntry>& entries,
+               const QByteArray& header, bool withRates) {
+    return ReplaceFileContent(fileName, FormatM3u8(entries, fileName, header, withRates));
 }
 
-}  // namespace tavo::playlist
+}  // namespace tavo::platform
