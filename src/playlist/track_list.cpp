@@ -16,28 +16,40 @@ TrackList::TrackList(audio::AudioLibrary& audio, QObject* parent)
 void TrackList::AddTrack(const QString& fileName, int index) {
     if (index < 0 || size_t(index) >= Tracks.size())
         return;
-    if (!QFileInfo(fileName).isFile())
-        return;
-    const audio::HSTREAM handle =
-        CreateStream(audio_, OpenerFor(fileName, OpenFor::Measuring), fileName, 0);
-    if (handle == 0)
-        return;
+    if (auto track = MeasureTrack(audio_, fileName))
+        AppendMeasured(std::move(*track), index);
+}
 
-    TMusicInfo& track = Tracks[size_t(index)];
-    audio_.ChannelGetInfo(handle, &track.Info);
+void TrackList::AppendMeasured(TMusicInfo track, int index) {
+    if (index < 0 || size_t(index) >= Tracks.size())
+        return;
+    Tracks[size_t(index)] = std::move(track);
+    AppendLine();
+}
+
+std::optional<TMusicInfo> MeasureTrack(audio::AudioLibrary& library, const QString& fileName) {
+    if (!QFileInfo(fileName).isFile())
+        return std::nullopt;
+    const audio::HSTREAM handle =
+        CreateStream(library, OpenerFor(fileName, OpenFor::Measuring), fileName, 0);
+    if (handle == 0)
+        return std::nullopt;
+
+    std::optional<TMusicInfo> measured(std::in_place);
+    TMusicInfo& track = *measured;
+    library.ChannelGetInfo(handle, &track.Info);
     // The name belongs to the stream, which is freed below.
     track.Info.filename = nullptr;
     track.FileName = fileName;
     track.Title = GetTrackTitle(fileName);
     track.FormatTag = GetFormatTag(FileExt(fileName));
-    track.Seconds = WholeSeconds(StreamSeconds(audio_, handle));
+    track.Seconds = WholeSeconds(StreamSeconds(library, handle));
     track.Duration = platform::FormatDuration(track.Seconds);
-    const float seconds = StreamSeconds(audio_, handle);
-    const audio::QWORD fileSize = audio_.StreamGetFilePosition(handle, audio::FILEPOS_END);
-    audio_.StreamFree(handle);
+    const float seconds = StreamSeconds(library, handle);
+    const audio::QWORD fileSize = library.StreamGetFilePosition(handle, audio::FILEPOS_END);
+    library.StreamFree(handle);
     track.BitRate = AverageBitRate(fileSize, seconds);
-
-    AppendLine();
+    return measured;
 }
 
 void TrackList::AppendLine() {

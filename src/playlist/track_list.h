@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "audio/audio_library.h"
@@ -36,6 +37,9 @@ class TrackList : public QObject {
     // Adds one file as line `index` (callers pass Count()). A missing file or
     // one the audio library cannot open leaves everything unchanged.
     void AddTrack(const QString& fileName, int index);
+    // Adds a track measured by MeasureTrack as line `index` (callers pass
+    // Count()).
+    void AppendMeasured(TMusicInfo track, int index);
 
     // Appends a line for `entry` from what is known about it, without opening
     // the file (which may have vanished): the title and play time given, or
@@ -45,6 +49,8 @@ class TrackList : public QObject {
     std::vector<platform::PlaylistEntry> Entries() const;
 
     int Count() const { return int(lines_.size()); }
+    // The library the tracks are measured with.
+    audio::AudioLibrary& Audio() const { return audio_; }
     const QStringList& Lines() const { return lines_; }
     // Removes all lines; Tracks keeps its elements.
     void ClearLines();
@@ -68,6 +74,11 @@ class TrackList : public QObject {
     QStringList lines_;
     int itemIndex_ = -1;
 };
+
+// What AddTrack learns about a file: it opens it with the audio library
+// (released at once) and reads its tag. nullopt for a missing file or one
+// the library cannot open. Touches no list, so it may run on any thread.
+std::optional<TMusicInfo> MeasureTrack(audio::AudioLibrary& audio, const QString& fileName);
 
 // Display title of a file: "Artist - Title" from the tag of an .mp3, .ogg or
 // .wma file (any letter case), otherwise the file name without folder and
