@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "widgets_test_app.h"
+#include "support/qt_test_app.h"
 
 namespace tavo::engine {
 namespace {
@@ -68,12 +68,14 @@ class OpenDialogTest : public ::testing::Test {
         };
         QStringList last;
         // The folder is read in the background; wait until the list settles.
-        testing::RunEventsUntil([&] {
-            const QStringList now = read();
-            const bool settled = !now.isEmpty() && now == last;
-            last = now;
-            return settled;
-        });
+        testing::WaitFor(
+            [&] {
+                const QStringList now = read();
+                const bool settled = !now.isEmpty() && now == last;
+                last = now;
+                return settled;
+            },
+            10.0);
         return last;
     }
 
@@ -143,12 +145,14 @@ bool TypeNames(QFileDialog& dialog, const QString& folder, const QString& names)
         return false;
     // A listing that arrives later would replace the typed names.
     int last = -1;
-    const bool read = testing::RunEventsUntil([&] {
-        const int rows = list->model()->rowCount(list->rootIndex());
-        const bool settled = rows > 0 && rows == last;
-        last = rows;
-        return settled;
-    });
+    const bool read = testing::WaitFor(
+        [&] {
+            const int rows = list->model()->rowCount(list->rootIndex());
+            const bool settled = rows > 0 && rows == last;
+            last = rows;
+            return settled;
+        },
+        10.0);
     edit->setText(names);
     return read;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/open_dialog.h"
 #include "engine_test_app.h"
+#include "support/qt_test_app.h"
 #include "support/recording_audio_library.h"
 
 namespace tavo::engine {
@@ -16,7 +17,7 @@ using testing::RecordingAudioLibrary;
 class TransportFixture {
   public:
     explicit TransportFixture(int lines) {
-        testing::EnsureApp();
+        testing::EnsureCoreApp();
         for (int i = 0; i < lines; ++i)
             list.AddTrack(files.Make(Name(i)), list.Count());
         QObject::connect(&transport, &Transport::playlistRepaintNeeded, [this] { ++repaints; });
