@@ -165,24 +165,27 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
         const double emptyRss = RssMb();
 
-        QList<QUrl> urls;
-        for (const QString& file : files)
-            urls.append(QUrl::fromLocalFile(file));
-        QMimeData data;
-        data.setUrls(urls);
         QElapsedTimer clock;
-        clock.start();
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
-                              Qt::NoModifier);
-        QCoreApplication::sendEvent(p.window.ListBox->viewport(), &enter);
-        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(p.window.ListBox->viewport(), &drop);
+        {
+            // The drag's data is the file manager's, not the player's: it
+            // goes before the memory is read.
+            QList<QUrl> urls;
+            for (const QString& file : files)
+                urls.append(QUrl::fromLocalFile(file));
+            QMimeData data;
+            data.setUrls(urls);
+            clock.start();
+            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                                  Qt::NoModifier);
+            QCoreApplication::sendEvent(p.window.ListBox->viewport(), &enter);
+            QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(p.window.ListBox->viewport(), &drop);
+        }
         while (p.window.DropInProgress())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         const double measured = clock.nsecsElapsed() / 1e9;
         if (p.tracks.Count() != kFiles)
             std::fprintf(stderr, "warning: %d of %d files were added\n", p.tracks.Count(), kFiles);
-        urls.clear();
         const double bare = BareProbeSeconds(files, std::max(1, QThread::idealThreadCount()));
         std::printf("drop_100k_lines_shown_s: %.2f\n", measured);
         std::printf("drop_100k_measured_s: %.2f\n", measured);

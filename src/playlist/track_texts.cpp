@@ -1,6 +1,7 @@
 // The texts the playlist shows for a track: format label and kHz.
 
 #include <cmath>
+#include <iterator>
 
 #include "playlist/file_name_parts.h"
 #include "playlist/track_list.h"
@@ -16,9 +17,15 @@ QString GetFormatTag(const QString& ext) {
         {".mp3", ".:MP3:: "}, {".mp4", ".:MP4:: "}, {".wav", ".:WAV:: "},
         {".wma", ".:WMA:: "}, {".ogg", ".:OGG:: "},
     };
-    for (const Label& l : kLabels)
-        if (ExtIs(ext, l.ext))
-            return QString::fromLatin1(l.label);
+    // Every track of a format shares its label's text.
+    static const QString kTexts[] = {
+        QString::fromLatin1(kLabels[0].label), QString::fromLatin1(kLabels[1].label),
+        QString::fromLatin1(kLabels[2].label), QString::fromLatin1(kLabels[3].label),
+        QString::fromLatin1(kLabels[4].label),
+    };
+    for (size_t i = 0; i < std::size(kLabels); ++i)
+        if (ExtIs(ext, kLabels[i].ext))
+            return kTexts[i];
     return QStringLiteral(".::None::.");
 }
 
