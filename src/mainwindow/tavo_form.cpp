@@ -21,7 +21,7 @@ namespace tavo::mainwindow {
 TTavoForm::TTavoForm(Context context, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint), MainMenu(this), context_(std::move(context)) {
     setObjectName(QStringLiteral("TTavoForm"));
-    setWindowTitle(QGuiApplication::applicationDisplayName());
+    setWindowTitle(QString::fromUtf8(Caption));
     setGeometry(DesignedLeft, DesignedTop, DesignedWidth, DesignedHeight);
     setFixedSize(DesignedWidth, DesignedHeight);
     CreateMainMenu();
@@ -35,7 +35,7 @@ TTavoForm::TTavoForm(Context context, QWidget* parent)
     // The analysers, and AnalyzerTimer running from here on; its ticks draw
     // once the surfaces exist.
     Analyzer = std::make_unique<visualization::Analyzers>(
-        context_.audio, [&player = context_.player] { return player.CurrentStream; });
+        context_.audio, [&player = context_.player] { return player.CurrentStream(); });
     context_.host.LoadConfig(*this);
     SnapPlacesFromSettings();
 
@@ -84,31 +84,21 @@ void TTavoForm::Timer1Timer() {
 }
 
 void TTavoForm::OpenHandedFile(const QString& text) {
-    const QString path = text.mid(1);
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        return;
-    }
-    audio::AudioLibrary& audio = context_.audio;
-    engine::StreamPlayer& player = context_.player;
-    if (audio.ChannelIsActive(player.CurrentStream) == audio::ACTIVE_PLAYING) {
-        audio.ChannelStop(player.CurrentStream);
-        audio.StreamFree(player.CurrentStream);
-    }
-    playlist::TrackList& tracks = context_.tracks;
-    tracks.ForgetLines();
-    context_.transport.CurrentTrack = 0;
-    // A playlist handed over replaces the list by its entries.
-    for (const QString& file : playlist::EntryPaths(playlist::ExpandPlaylists({path})))
-        tracks.AddTrack(file, tracks.Count());
-    player.PlayFile(tracks.Tracks.at(0).FileName, player.CurrentStream);
-    if (platform::IsPlaylistFile(path))
-        context_.playList.ScrollBar->setMax(tracks.Count() - 1);
-    tracks.SetItemIndex(0);
-    emit context_.transport.playlistRepaintNeeded();
+    context_.transport.PlayHandedFiles(text.mid(1).split(QChar(u'\0')));
+}
+
+void TTavoForm::CutShortForSessionEnd() {
+    endingAtOnce_ = true;
+    closing_ = true;
 }
 
 void TTavoForm::FormShow() {
-    const QString& file = context_.firstArgument;
+    const QStringList& files = context_.startFiles;
+    if (files.size() > 1) {
+        context_.transport.OpenFiles(files);
+        return;
+    }
+    const QString file = files.isEmpty() ? QString() : files.front();
     if (file.isEmpty()) {
         return;
     }
@@ -117,12 +107,11 @@ void TTavoForm::FormShow() {
         for (const QString& entry : playlist::EntryPaths(playlist::ExpandPlaylists({file})))
             tracks.AddTrack(entry, tracks.Count());
         context_.playList.ScrollBar->setMax(tracks.Count() - 1);
-        if (tracks.Count() > 0 &&
-            !context_.player.PlayFile(tracks.Tracks[0].FileName, context_.player.CurrentStream))
+        if (tracks.Count() > 0 && !context_.player.PlayFile(tracks.Tracks[0].FileName))
             context_.messages.ShowError(QStringLiteral("Not Playing File"));
         return;
     }
-    if (!context_.player.PlayFile(file, context_.player.CurrentStream)) {
+    if (!context_.player.PlayFile(file)) {
         context_.messages.ShowError(QStringLiteral("Not Playing File"));
     }
     context_.tracks.AddTrack(file, context_.tracks.Count());

@@ -121,11 +121,11 @@ void TTavoForm::ApplySkin(const QString& folder) {
     work = LoadSkinPicture(skin, QStringLiteral("shufrep.bmp"));
     const engine::Transport& transport = context_.transport;
     skins::CutPicture(
-        work, transport.RepeatFlag ? SkinCatalogue::RepBtn.FlagOn : SkinCatalogue::RepBtn.FlagOff,
+        work, transport.RepeatFlag() ? SkinCatalogue::RepBtn.FlagOn : SkinCatalogue::RepBtn.FlagOff,
         RepBtn->canvas());
     skins::CutPicture(
         work,
-        transport.RandomPlayFlag ? SkinCatalogue::RandBtn.FlagOn : SkinCatalogue::RandBtn.FlagOff,
+        transport.RandomPlayFlag() ? SkinCatalogue::RandBtn.FlagOn : SkinCatalogue::RandBtn.FlagOff,
         RandBtn->canvas());
     work = LoadSkinPicture(skin, QStringLiteral("titlebar.bmp"));
     skins::CutPicture(work, SkinCatalogue::MinBtn.Normal, MinBtn->canvas());

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/play_time.h"
 #include "playlist/file_name_parts.h"
@@ -23,6 +24,7 @@ void TrackList::AddTrack(const QString& fileName, int index) {
 void TrackList::AppendMeasured(TMusicInfo track, int index) {
     if (index < 0 || size_t(index) >= Tracks.size())
         return;
+    track.Serial = ++lastSerial_;
     Tracks[size_t(index)] = std::move(track);
     AppendLine();
 }
@@ -41,11 +43,15 @@ std::optional<TMusicInfo> MeasureTrack(audio::AudioLibrary& library, const QStri
     // The name belongs to the stream, which is freed below.
     track.Info.filename = nullptr;
     track.FileName = fileName;
-    track.Title = GetTrackTitle(fileName);
+    const TrackTags tags = ReadTrackTags(fileName);
+    track.Title = TitleFromTags(fileName, tags);
+    track.Album = tags.Album;
+    track.TrackNumber = tags.TrackNumber;
+    track.Year = tags.Year;
     track.FormatTag = GetFormatTag(FileExt(fileName));
-    track.Seconds = WholeSeconds(StreamSeconds(library, handle));
-    track.Duration = platform::FormatDuration(track.Seconds);
+    track.Duration = platform::FormatDuration(WholeSeconds(StreamSeconds(library, handle)));
     const float seconds = StreamSeconds(library, handle);
+    track.Seconds = seconds > 0 ? double(seconds) : 0.0;
     const audio::QWORD fileSize = library.StreamGetFilePosition(handle, audio::FILEPOS_END);
     library.StreamFree(handle);
     track.BitRate = AverageBitRate(fileSize, seconds);
@@ -64,7 +70,8 @@ void TrackList::AddRemembered(const platform::PlaylistEntry& entry) {
     track.FileName = entry.path;
     track.Title = entry.title.isEmpty() ? GetTrackTitle(entry.path) : entry.title;
     track.FormatTag = GetFormatTag(FileExt(entry.path));
-    track.Seconds = entry.seconds;
+    track.Seconds = entry.seconds > 0 ? double(entry.seconds) : 0.0;
+    track.Serial = ++lastSerial_;
     track.Duration = entry.seconds >= 0 ? platform::FormatDuration(entry.seconds) : QString();
     track.BitRate = entry.bitRate;
     track.Info = {};
@@ -77,8 +84,9 @@ std::vector<platform::PlaylistEntry> TrackList::Entries() const {
     entries.reserve(size_t(Count()));
     for (int line = 0; line < Count(); ++line) {
         const TMusicInfo& track = Tracks[size_t(line)];
-        entries.push_back(
-            {track.FileName, track.Title, track.Seconds, track.BitRate, int32_t(track.Info.freq)});
+        entries.push_back({track.FileName, track.Title,
+                           track.Seconds > 0 ? int64_t(std::llround(track.Seconds)) : -1,
+                           track.BitRate, int32_t(track.Info.freq)});
     }
     return entries;
 }

@@ -18,9 +18,12 @@
 namespace tavo::engine {
 namespace {
 
-const char* const FolderFiles[] = {"a.mp3",     "B.WMA", "c.Wav",  "d.ogg", "e.MP4",
-                                   "f.mp1",     "g.Mp2", "h.m4a",  "i.aac", "j.txt",
-                                   "k.mp3.bak", "l.M3U", "m.m3u8", "n.pls"};
+const char* const FolderFiles[] = {
+    "a.mp3", "B.WMA", "c.Wav",     "d.ogg",  "e.MP4",       "f.mp1", "g.Mp2",  "h.m4a",
+    "i.aac", "j.txt", "k.mp3.bak", "l.FLAC", "m.opus",      "n.oga", "o.Wv",   "p.ape",
+    "q.mpc", "r.tta", "s.aif",     "t.AIFF", "u.flac.part", "v.M3U", "w.m3u8", "x.pls"};
+
+const char* const kLaterFormats = "FLAC, Opus, AAC, WavPack, APE, Musepack, TTA, AIFF";
 
 class OpenDialogFolder {
   public:
@@ -102,8 +105,9 @@ TEST_F(OpenDialogTest, FilterChoicesShowTheirNamesOnly) {
     QStringList texts;
     for (int i = 0; i < combo->count(); ++i)
         texts.push_back(combo->itemText(i));
-    EXPECT_EQ(texts, (QStringList{"Все поддерживаемые форматы", "MPEG Audio", "Wav File",
-                                  "WMA File", "Ogg Vorbis", "Списки воспроизведения"}));
+    EXPECT_EQ(texts,
+              (QStringList{"Все поддерживаемые форматы", "MPEG Audio", "Wav File", "WMA File",
+                           "Ogg Vorbis", kLaterFormats, "Списки воспроизведения"}));
     EXPECT_EQ(combo->currentIndex(), 0);
 }
 
@@ -129,11 +133,15 @@ TEST_P(OpenDialogFilterTest, ShowsTheFilesOfItsPatterns) {
 INSTANTIATE_TEST_SUITE_P(
     Filters, OpenDialogFilterTest,
     ::testing::Values(FilterCase{"Все поддерживаемые форматы",
-                                 {"a.mp3", "B.WMA", "c.Wav", "d.ogg", "e.MP4", "f.mp1", "g.Mp2"}},
+                                 {"a.mp3", "B.WMA", "c.Wav", "d.ogg", "e.MP4", "f.mp1", "g.Mp2",
+                                  "h.m4a", "i.aac", "l.FLAC", "m.opus", "n.oga", "o.Wv", "p.ape",
+                                  "q.mpc", "r.tta", "s.aif", "t.AIFF"}},
                       FilterCase{"MPEG Audio", {"a.mp3", "e.MP4", "f.mp1", "g.Mp2"}},
                       FilterCase{"Wav File", {"c.Wav"}}, FilterCase{"WMA File", {"B.WMA"}},
                       FilterCase{"Ogg Vorbis", {"d.ogg"}},
-                      FilterCase{"Списки воспроизведения", {"l.M3U", "m.m3u8", "n.pls"}}),
+                      FilterCase{kLaterFormats,
+                                 {"h.m4a", "i.aac", "l.FLAC", "m.opus", "n.oga", "o.Wv", "p.ape",
+                                  "q.mpc", "r.tta", "s.aif", "t.AIFF"}}),
     [](const auto& info) { return std::to_string(info.index); });
 
 // Goes to `folder` and types `names` into the file name box, as a user does.

@@ -30,7 +30,7 @@ class KeptListTest : public MainWindowTest {
         Form().AddFiles(files_);
         App().Tracks().SetItemIndex(line);
         App().Transport().Play();
-        const auto stream = App().Player().CurrentStream;
+        const auto stream = App().Player().CurrentStream();
         ASSERT_NE(stream, 0u);
         Audio().stream(stream)->position = Audio().ChannelSeconds2Bytes(stream, seconds);
     }
@@ -53,15 +53,15 @@ TEST_F(KeptListTest, NextStartShowsTheListStoppedWhereTheCloseLeftIt) {
     EXPECT_EQ(App().Tracks().Lines(), (QStringList{"1. a", "2. Песня", "3. c"}));
     EXPECT_EQ(App().Tracks().Tracks[1].Duration, QStringLiteral("00:03"));
     EXPECT_EQ(App().Tracks().Tracks[1].Info.freq, 44100u);
-    EXPECT_EQ(App().Transport().CurrentTrack, 1);
+    EXPECT_EQ(App().Transport().CurrentTrack(), 1);
     EXPECT_EQ(App().Tracks().ItemIndex(), 1);
     EXPECT_EQ(App().PlayList()->ScrollBar->Max(), 2);
     // Stopped: nothing was opened for playing.
-    EXPECT_EQ(App().Player().CurrentStream, 0u);
+    EXPECT_EQ(App().Player().CurrentStream(), 0u);
     EXPECT_TRUE(Audio().streams.empty());
 
     App().Transport().Play();
-    const auto stream = App().Player().CurrentStream;
+    const auto stream = App().Player().CurrentStream();
     ASSERT_NE(stream, 0u);
     EXPECT_EQ(Audio().stream(stream)->file, files_[1].toStdString());
     EXPECT_NEAR(Audio().ChannelBytes2Seconds(stream, Audio().stream(stream)->position), 1.5, 0.01);
@@ -76,10 +76,10 @@ TEST_F(KeptListTest, VanishedFilesStayInTheListAndTheAdvancePassesThem) {
     EXPECT_EQ(App().Tracks().Lines()[1], QStringLiteral("2. b"));
 
     App().Transport().Play();
-    Audio().finish(App().Player().CurrentStream);
+    Audio().finish(App().Player().CurrentStream());
     QCoreApplication::processEvents();
-    EXPECT_EQ(App().Transport().CurrentTrack, 2);
-    EXPECT_EQ(Audio().stream(App().Player().CurrentStream)->file, files_[2].toStdString());
+    EXPECT_EQ(App().Transport().CurrentTrack(), 2);
+    EXPECT_EQ(Audio().stream(App().Player().CurrentStream())->file, files_[2].toStdString());
 }
 
 TEST_F(KeptListTest, EscSavesNoList) {
