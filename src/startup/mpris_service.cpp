@@ -135,6 +135,10 @@ QVariantMap MprisService::Metadata() const {
     if (seconds > 0) {
         metadata.insert(QStringLiteral("mpris:length"), qlonglong(Microseconds(seconds)));
     }
+    if (!line->Album.isEmpty())
+        metadata.insert(QStringLiteral("xesam:album"), line->Album);
+    if (line->TrackNumber > 0)
+        metadata.insert(QStringLiteral("xesam:trackNumber"), int(line->TrackNumber));
     metadata.insert(QStringLiteral("xesam:url"),
                     QUrl::fromLocalFile(QFileInfo(line->FileName).absoluteFilePath()).toString());
     const QString art = ArtUrl(*line);

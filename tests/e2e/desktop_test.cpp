@@ -330,19 +330,47 @@ TEST_F(InstalledPlayerTest, RemoteControlIsPushedCorrectAndBothWays) {
     Quit(player);
 }
 
-TEST_F(InstalledPlayerTest, AnEmbeddedPictureIsWrittenOnceToTheCacheAndShown) {
+TEST_F(InstalledPlayerTest, AnEmbeddedPictureIsWrittenOnceToTheCacheAndShownWithTheTags) {
     QDir().mkpath(Music());
     const QString picture = Music() + "/picture.png";
     const QString song = Music() + "/pictured.mp3";
     int status = -1;
-    RunTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "color=c=red:s=16x16", "-frames:v",
-                       "1", picture},
+    RunTool("ffmpeg",
+            {"-v", "error", "-y", "-f", "lavfi", "-i", "color=c=red:s=16x16", "-frames:v", "1",
+             picture},
             QProcessEnvironment::systemEnvironment(), &status);
     ASSERT_EQ(status, 0);
     RunTool("ffmpeg",
-            {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=500:duration=20", "-i",
-             picture, "-map", "0", "-map", "1", "-c:a", "libmp3lame", "-c:v", "png",
-             "-id3v2_version", "3", "-metadata:s:v", "comment=Cover (front)", song},
+            {"-v",
+             "error",
+             "-y",
+             "-f",
+             "lavfi",
+             "-i",
+             "sine=frequency=500:duration=20",
+             "-i",
+             picture,
+             "-map",
+             "0",
+             "-map",
+             "1",
+             "-c:a",
+             "libmp3lame",
+             "-c:v",
+             "png",
+             "-id3v2_version",
+             "3",
+             "-metadata:s:v",
+             "comment=Cover (front)",
+             "-metadata",
+             "artist=Night Band",
+             "-metadata",
+             "title=Slow Song",
+             "-metadata",
+             "album=Late Album",
+             "-metadata",
+             "track=7",
+             song},
             QProcessEnvironment::systemEnvironment(), &status);
     ASSERT_EQ(status, 0);
     QProcess player;
@@ -355,6 +383,15 @@ TEST_F(InstalledPlayerTest, AnEmbeddedPictureIsWrittenOnceToTheCacheAndShown) {
     QFile original(picture);
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), original.readAll());
+    const struct {
+        const char* key;
+        const char* value;
+    } tags[] = {{"xesam:artist", "Night Band"},
+                {"xesam:title", "Slow Song"},
+                {"xesam:album", "Late Album"},
+                {"xesam:trackNumber", "7"}};
+    for (const auto& tag : tags)
+        EXPECT_EQ(Ctl({"metadata", tag.key}), tag.value) << tag.key;
     const QDateTime modified = QFileInfo(cached).lastModified();
     // The same picture again (the line played anew) is not written again.
     Ctl({"next"});
