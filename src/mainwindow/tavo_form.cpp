@@ -11,6 +11,7 @@
 #include "equalizer/eq_form.h"
 #include "mainwindow/skin_drop.h"
 #include "mainwindow/skin_menu_item.h"
+#include "playlist/expand_playlists.h"
 #include "playlist/track_list.h"
 #include "playlistwindow/tavo_play_list.h"
 #include "skins/skin_bitmap.h"
@@ -99,6 +100,15 @@ void TTavoForm::FormShow() {
     }
     const QString file = files.isEmpty() ? QString() : files.front();
     if (file.isEmpty()) {
+        return;
+    }
+    playlist::TrackList& tracks = context_.tracks;
+    if (platform::IsPlaylistFile(file)) {
+        for (const QString& entry : playlist::EntryPaths(playlist::ExpandPlaylists({file})))
+            tracks.AddTrack(entry, tracks.Count());
+        context_.playList.ScrollBar->setMax(tracks.Count() - 1);
+        if (tracks.Count() > 0 && !context_.player.PlayFile(tracks.Tracks[0].FileName))
+            context_.messages.ShowError(QStringLiteral("Not Playing File"));
         return;
     }
     if (!context_.player.PlayFile(file)) {

@@ -137,7 +137,11 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
     void ButtonCommand(QObject* sender);
     // Esc, the media keys and the volume keys; other keys do nothing.
     void FormKeyDown(int key);
-    void N20Click();  // "Добавить файлы"
+    void N20Click();       // "Добавить файлы"
+    void SaveListClick();  // "Сохранить список..."
+    // Writes the list to `fileName` as M3U8; says so in a message box when
+    // it cannot.
+    bool SaveList(const QString& fileName);
     // Appends `files` to the list, in order; the playing track stays.
     void AddFiles(const QStringList& files);
 
@@ -180,12 +184,13 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
 
     // The popup menu and its items.
     QMenu MainMenu;
-    QAction* N18 = nullptr;      // "О программе"
-    QAction* N20 = nullptr;      // "Добавить файлы"
-    QMenu* N2 = nullptr;         // "Обложки": one item per usable skin
-    QAction* Winamp1 = nullptr;  // "Плагины Winamp"
-    QAction* N22 = nullptr;      // "Плагины"
-    QAction* N24 = nullptr;      // "Выход"
+    QAction* N18 = nullptr;           // "О программе"
+    QAction* N20 = nullptr;           // "Добавить файлы"
+    QAction* SaveListItem = nullptr;  // "Сохранить список..."
+    QMenu* N2 = nullptr;              // "Обложки": one item per usable skin
+    QAction* Winamp1 = nullptr;       // "Плагины Winamp"
+    QAction* N22 = nullptr;           // "Плагины"
+    QAction* N24 = nullptr;           // "Выход"
 
     // The installed skins, listed once during construction.
     skins::SkinList SkinList;

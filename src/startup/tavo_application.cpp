@@ -17,6 +17,7 @@
 #include "equalizer/eq_form.h"
 #include "mainwindow/tavo_form.h"
 #include "platform/ini_write_error.h"
+#include "playlist/remembered_list.h"
 #include "playlistwindow/tavo_play_list.h"
 #include "startup/classic_skin_choice.h"
 #include "startup/desktop_windows.h"
@@ -126,6 +127,7 @@ std::optional<int> TavoApplication::Create() {
     if (!mainWindow_->AudioStarted()) {
         return 1;
     }
+    RestoreList();
     static_assert(visualization::Analyzers::kSpectrumFloats == addons::kRenderFftFloats &&
                   visualization::Analyzers::kSampleBytes == addons::kRenderSampleBytes);
     mainWindow_->Analyzer->SetRenderHook(
@@ -190,6 +192,29 @@ QString TavoApplication::ConfigFileName() const {
     return appDir_.ConfigFile();
 }
 
+QString TavoApplication::RememberedListFileName() const {
+    return appDir_.ConfigFolder() + QStringLiteral("playlist.m3u8");
+}
+
+void TavoApplication::RestoreList() {
+    if (!startFiles_.isEmpty())
+        return;
+    const auto list = playlist::LoadRememberedList(RememberedListFileName());
+    if (!list || list->entries.empty())
+        return;
+    for (const platform::PlaylistEntry& entry : list->entries)
+        tracks_.AddRemembered(entry);
+    playList_->ScrollBar->setMax(tracks_.Count() - 1);
+    tracks_.SetItemIndex(list->current);
+    transport_.ResumeAt(list->current, list->position);
+}
+
+bool TavoApplication::SaveList() {
+    return playlist::SaveRememberedList(
+        RememberedListFileName(),
+        {tracks_.Entries(), std::max(0, transport_.CurrentTrack()), transport_.CurrentPosition()});
+}
+
 bool TavoApplication::StartAudio() {
     return engine::StartAudio(*audio_, messages_);
 }
@@ -210,6 +235,12 @@ std::optional<QString> TavoApplication::WriteSettings(QWidget& mainWindow) {
                              &configuredScale_, audio_.get(), eqForm_.get()});
     } catch (const platform::IniWriteError& error) {
         return QString::fromUtf8(error.what());
+    }
+    if (!SaveList()) {
+        // The settings are saved; a list that cannot be kept does not hold
+        // up the close.
+        std::fprintf(stderr, "tavo: unable to write %s\n",
+                     QFile::encodeName(RememberedListFileName()).constData());
     }
     return std::nullopt;
 }
