@@ -123,6 +123,8 @@ class AudioLibrary {
     virtual DWORD GetVersion() = 0;
     virtual DWORD FX_GetVersion() = 0;
     virtual bool SetConfig(DWORD option, DWORD value) = 0;
+    // Nothing is ever recorded: no capture device is opened, and the answer
+    // is false (no recording device is in use).
     virtual bool RecordInit(int device) = 0;
     // device 0: no sound (real-time pacing, no hardware); 1: the system's
     // default output; 2...: further output devices.
@@ -132,6 +134,9 @@ class AudioLibrary {
     virtual float GetVolume() = 0;  // master level 0 ... 1, negative on error
     virtual bool SetVolume(float volume) = 0;
     virtual float GetCPU() = 0;  // percent of real time spent decoding and mixing
+    // Why the last Init or Start failed, for a person to read (what was tried
+    // and what each attempt answered); empty when nothing failed.
+    virtual std::string ErrorText() { return {}; }
 
     // Streams. `file` is a path in the file system's encoding (UTF-8).
     virtual HSTREAM StreamCreateFile(bool mem, const std::string& file, QWORD offset, QWORD length,

@@ -45,8 +45,7 @@ size_t RingFrames(int rate, bool paced) {
 std::unique_ptr<Output> DefaultOutput(int device) {
     if (device == 0)
         return std::make_unique<OutputNull>();
-    if (!OutputSdl::DeviceExists(device))
-        return nullptr;
+    // A device that SDL does not list fails to open, saying so.
     return std::make_unique<OutputSdl>(device);
 }
 }  // namespace
@@ -68,8 +67,13 @@ bool FfmpegAudioLibrary::SetConfig(DWORD option, DWORD) {
     return option == CONFIG_FLOATDSP;
 }
 
-bool FfmpegAudioLibrary::RecordInit(int device) {
-    return device == -1 && OutputSdl::CanOpenCapture();
+bool FfmpegAudioLibrary::RecordInit(int) {
+    return false;
+}
+
+std::string FfmpegAudioLibrary::ErrorText() {
+    std::lock_guard lock(deviceMutex_);
+    return why_;
 }
 
 bool FfmpegAudioLibrary::Init(int device, DWORD freq, DWORD, void*) {
@@ -78,6 +82,7 @@ bool FfmpegAudioLibrary::Init(int device, DWORD freq, DWORD, void*) {
         return false;
     if (device == -1)
         device = 1;
+    why_ = "No audio output number " + std::to_string(device) + ".";
     if (device < 0)
         return false;
     rate_ = (freq >= 8000 && freq <= 192000) ? int(freq) : 44100;
@@ -86,8 +91,13 @@ bool FfmpegAudioLibrary::Init(int device, DWORD freq, DWORD, void*) {
         return false;
     auto ring =
         std::make_unique<SampleRing>(RingFrames(rate_, output->PacedByMixer() != nullptr), 2);
-    if (!output->Open(*ring, rate_))
+    if (!output->Open(*ring, rate_)) {
+        why_ = output->FailureText();
+        if (why_.empty())
+            why_ = "The audio output did not open.";
         return false;
+    }
+    why_.clear();
     ring_ = std::move(ring);
     output_ = std::move(output);
     mixer_ = std::make_unique<Mixer>(
@@ -108,7 +118,12 @@ bool FfmpegAudioLibrary::Init(int device, DWORD freq, DWORD, void*) {
 }
 
 bool FfmpegAudioLibrary::Start() {
-    return initialized_;
+    if (initialized_)
+        return true;
+    std::lock_guard lock(deviceMutex_);
+    if (why_.empty())
+        why_ = "The audio output was not opened.";
+    return false;
 }
 
 bool FfmpegAudioLibrary::Free() {

@@ -45,6 +45,7 @@ class FfmpegAudioLibrary : public AudioLibrary {
     float GetVolume() override;
     bool SetVolume(float volume) override;
     float GetCPU() override;
+    std::string ErrorText() override;
 
     HSTREAM StreamCreateFile(bool mem, const std::string& file, QWORD offset, QWORD length,
                              DWORD flags) override;
@@ -102,6 +103,7 @@ class FfmpegAudioLibrary : public AudioLibrary {
     OutputFactory factory_;
     std::mutex deviceMutex_;  // Init and Free
     std::atomic<bool> initialized_{false};
+    std::string why_;  // under deviceMutex_: why the last Init failed
     int rate_ = 44100;
     std::unique_ptr<SampleRing> ring_;
     std::unique_ptr<Output> output_;

@@ -87,6 +87,13 @@ std::string DeferredAudioLibrary::LoadError() {
     return result_.error;
 }
 
+std::string DeferredAudioLibrary::ErrorText() {
+    AudioLibrary& target = WaitForLoad();
+    if (!result_.library)
+        return "the audio library did not load: " + result_.error;
+    return target.ErrorText();
+}
+
 DWORD DeferredAudioLibrary::GetVersion() {
     return Target().GetVersion();
 }

@@ -66,6 +66,8 @@ class DeferredAudioLibrary final : public AudioLibrary {
     float GetVolume() override;
     bool SetVolume(float volume) override;
     float GetCPU() override;
+    // The module's reason when it did not load, the library's otherwise.
+    std::string ErrorText() override;
 
     HSTREAM StreamCreateFile(bool mem, const std::string& file, QWORD offset, QWORD length,
                              DWORD flags) override;

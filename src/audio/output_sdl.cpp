@@ -6,33 +6,35 @@
 #include <cstring>
 
 #include "audio/mixer.h"
+#include "audio/sdl_audio_diagnosis.h"
 
 namespace tavo::audio {
 
 namespace {
-// SDL would otherwise catch SIGINT and SIGTERM for an event queue that the
-// library never reads, and the process could not be ended by a signal.
-bool InitAudioSubsystem() {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
-        return true;
-    std::fprintf(stderr, "tavo: no audio: %s\n", SDL_GetError());
-    return false;
+// What a desktop's mixer shows for the player's streams. The icon is not
+// among SDL's hints: the sound server's client library takes it from the
+// environment when SDL connects (unless the user set properties there).
+void NameTheStreams() {
+    SDL_SetHint(SDL_HINT_APP_NAME, "Tavo");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Tavo");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "music");
+    setenv("PULSE_PROP", "application.icon_name='tavo'", 0);
 }
 
-// Holds SDL's audio subsystem open for the lifetime of the object.
-class AudioSubsystem {
-  public:
-    AudioSubsystem() : ok_(InitAudioSubsystem()) {}
-    ~AudioSubsystem() {
-        if (ok_)
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-    bool ok() const { return ok_; }
-
-  private:
-    bool ok_;
-};
+// SDL would otherwise catch SIGINT and SIGTERM for an event queue that the
+// library never reads, and the process could not be ended by a signal.
+bool InitAudioSubsystem(std::string* why = nullptr) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    NameTheStreams();
+    QuietAlsaErrors();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+        return true;
+    const std::string cause = DiagnoseSdlAudio();
+    std::fprintf(stderr, "tavo: no audio: %s\n", cause.c_str());
+    if (why)
+        *why = "No audio output: " + cause + ".";
+    return false;
+}
 
 int64_t SteadyNanoseconds() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -53,43 +55,19 @@ OutputSdl::~OutputSdl() {
     Close();
 }
 
-bool OutputSdl::DeviceExists(int device) {
-    AudioSubsystem sdl;
-    if (!sdl.ok() || device < 1)
-        return false;
-    if (device == 1)
-        return true;
-    return device - 2 < SDL_GetNumAudioDevices(0);
-}
-
-bool OutputSdl::CanOpenCapture() {
-    AudioSubsystem sdl;
-    if (!sdl.ok())
-        return false;
-    SDL_AudioSpec want{};
-    want.freq = 44100;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    SDL_AudioSpec have{};
-    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 1, &want, &have, 0);
-    if (id == 0) {
-        std::fprintf(stderr, "tavo: cannot open the recording device: %s\n", SDL_GetError());
-        return false;
-    }
-    SDL_CloseAudioDevice(id);
-    return true;
-}
-
 bool OutputSdl::Open(SampleRing& ring, int rate) {
     Close();
-    if (!InitAudioSubsystem())
+    why_.clear();
+    if (!InitAudioSubsystem(&why_))
         return false;
     subsystem_ = true;
     const char* name = nullptr;
     if (device_ >= 2) {
         name = SDL_GetAudioDeviceName(device_ - 2, 0);
         if (!name) {
+            why_ = "No audio output number " + std::to_string(device_) + ": " +
+                   std::string(SDL_GetCurrentAudioDriver()) + " lists " +
+                   std::to_string(SDL_GetNumAudioDevices(0)) + " outputs.";
             Close();
             return false;
         }
@@ -104,10 +82,18 @@ bool OutputSdl::Open(SampleRing& ring, int rate) {
     want.callback = &OutputSdl::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME,
+                streamName_.empty() ? "Tavo" : streamName_.c_str());
     id_ = SDL_OpenAudioDevice(name, 0, &want, &have, 0);
     if (id_ == 0) {
-        std::fprintf(stderr, "tavo: cannot open the audio output: %s\n", SDL_GetError());
+        const std::string driver = SDL_GetCurrentAudioDriver();
+        const std::string error = SDL_GetError();
+        // The driver SDL settled on is only the last it tried: what the
+        // others said matters as much (no sound server, then no ALSA card).
         Close();
+        why_ = "Cannot open the audio output (" + driver + ": " + error + "); " +
+               DiagnoseSdlAudio() + ".";
+        std::fprintf(stderr, "tavo: cannot open the audio output: %s\n", why_.c_str());
         return false;
     }
     latency_ = have.samples;

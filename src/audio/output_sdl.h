@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "audio/output.h"
 
@@ -32,16 +33,14 @@ class OutputSdl : public Output {
     int64_t HeardFrame(const SampleRing& ring) const override;
     size_t PulledFrames() const override { return size_t(latency_); }
     void SetFiller(RingFiller* filler) override { filler_ = filler; }
+    std::string FailureText() const override { return why_; }
+    void SetStreamName(const std::string& name) override { streamName_ = name; }
 
     // The device buffer asked for at `rate`: the largest power of two of
     // frames (at least a mixer block) that lasts at most kPeriodMilliseconds.
     // SDL's own drivers (dummy, disk and others) take buffers of powers of
     // two only: any other size is fed to them in uneven bursts.
     static int PeriodFrames(int rate);
-    // Whether SDL knows output `device` (1 = default, 2... listed ones).
-    static bool DeviceExists(int device);
-    // Whether the default capture device can be opened (it is closed again).
-    static bool CanOpenCapture();
 
   private:
     static void Callback(void* self, Uint8* stream, int bytes);
@@ -49,6 +48,8 @@ class OutputSdl : public Output {
     void HandOver(int64_t read);
 
     int device_;
+    std::string why_;
+    std::string streamName_;
     SampleRing* ring_ = nullptr;
     RingFiller* filler_ = nullptr;
     SDL_AudioDeviceID id_ = 0;

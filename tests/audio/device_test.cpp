@@ -91,11 +91,15 @@ TEST(DeviceTest, HeardPositionMovesWithTheClockThroughEachDeviceBuffer) {
     EXPECT_TRUE(lib->Free());
 }
 
-TEST(DeviceTest, RecordInitFindsTheDummyCaptureDevice) {
+TEST(DeviceTest, RecordsNothingAndNamesAMissingOutput) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto lib = CreateAudioLibrary();
-    EXPECT_TRUE(lib->RecordInit(-1));
+    EXPECT_FALSE(lib->RecordInit(-1));               // no capture device is ever opened
     EXPECT_FALSE(lib->Init(99, 44100, 0, nullptr));  // no such device
+    EXPECT_NE(lib->ErrorText().find("No audio output number 99"), std::string::npos)
+        << lib->ErrorText();
+    EXPECT_FALSE(lib->Start());
+    EXPECT_FALSE(lib->ErrorText().empty());
 }
 
 TEST(DeviceTest, AnOutputThatCannotStartSaysWhyOnStandardError) {
@@ -106,6 +110,8 @@ TEST(DeviceTest, AnOutputThatCannotStartSaysWhyOnStandardError) {
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("tavo: no audio: "), std::string::npos) << said;
     EXPECT_GT(said.size(), std::string("tavo: no audio: \n").size());  // SDL's own reason
+    // The same cause, naming the driver tried, for the player's box.
+    EXPECT_NE(lib->ErrorText().find("no-such-driver: "), std::string::npos) << lib->ErrorText();
 }
 
 // The float stereo output the disk driver wrote, interleaved.
