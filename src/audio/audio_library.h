@@ -2,10 +2,11 @@
 // Tavo's audio library: decoding, output, volume, effects and analysis data.
 //
 // THREADS. Every operation may be called from the user-interface thread at any
-// time, also while the library plays; none of them waits for audio hardware.
-// Decoding, effects and mixing run on the library's own mixer thread into a
-// buffer; the output device's callback only copies out of that buffer and
-// plays silence rather than wait. The only code of the caller that ever runs
+// time, also while the library plays; none of them waits for audio hardware,
+// and none waits for a file: each playing stream is decoded ahead on a thread
+// of its own, and no lock that an operation takes is held while decoding.
+// Effects and mixing copy from what was decoded, on the library's mixer
+// thread or the device's own; the device plays silence rather than wait. The only code of the caller that ever runs
 // on a library thread is a sync callback (ChannelSetSync): it must return
 // quickly and must not call back into the library.
 //

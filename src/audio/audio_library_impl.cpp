@@ -221,8 +221,10 @@ HSTREAM FfmpegAudioLibrary::StreamCreateFile(bool mem, const std::string& file, 
         std::fprintf(stderr, "tavo: cannot open %s: %s\n", file.c_str(), why.c_str());
         return 0;
     }
-    return streams_.Add(
-        std::make_shared<Stream>(std::move(decoder), flags, file, rate_, mixer_->RefillFrames()));
+    Mixer* mixer = mixer_.get();
+    return streams_.Add(std::make_shared<Stream>(std::move(decoder), flags, file, rate_,
+                                                 mixer->RefillFrames(),
+                                                 [mixer] { mixer->DecodedMore(); }));
 }
 
 HSTREAM FfmpegAudioLibrary::WMA_StreamCreateFile(bool mem, const std::string& file, QWORD offset,

@@ -1,6 +1,7 @@
 #pragma once
-// The real AudioLibrary: FFmpeg decoding, the library's own mixer thread, and
-// an output chosen by device number (0 no sound, 1... SDL2 devices).
+// The real AudioLibrary: FFmpeg decoding ahead on a thread per playing stream
+// (DecodeAhead), mixing on the library's mixer thread or the device's, and an
+// output chosen by device number (0 no sound, 1... SDL2 devices).
 //
 // THREADS. See audio_library.h. Besides the mixer thread and the output's own
 // thread, an end watcher thread marks streams whose end has been heard and

@@ -34,6 +34,9 @@ constexpr auto kOpenTime = std::chrono::seconds(2);
 // The length scan reads the whole file; when that takes longer, the length
 // is estimated from the part it read.
 constexpr auto kScanTime = std::chrono::seconds(3);
+// While playing, the input may take any time (a slow disk), but a stretch of
+// it that yields no audio ends the stream, as at the file's end.
+constexpr auto kPlayTime = std::chrono::hours(24);
 // What the probe reads (FFmpeg's defaults, named here as the bound they are).
 constexpr int64_t kProbeBytes = 5000000;
 constexpr int64_t kProbeDuration = 5 * int64_t(AV_TIME_BASE);
@@ -363,6 +366,7 @@ bool DecoderFfmpeg::DecodeMore() {
     while (!drained_) {
         int rc = avcodec_receive_frame(codec_.get(), frame_.get());
         if (rc == 0) {
+            budget_.Progress();
             Append(*frame_);
             av_frame_unref(frame_.get());
             return true;
@@ -477,6 +481,7 @@ void DecoderFfmpeg::GrowPending(size_t frames) {
 }
 
 int DecoderFfmpeg::Read(float* out, int frames) {
+    budget_.Start(kPlayTime, kPacketGapBytes);
     int done = 0;
     while (done < frames) {
         if (pendingCount_ == 0) {
@@ -500,6 +505,7 @@ int DecoderFfmpeg::Read(float* out, int frames) {
 bool DecoderFfmpeg::Seek(int64_t frame) {
     if (frame < 0 || frame > length_)
         return false;
+    budget_.Start(kPlayTime, kPacketGapBytes);
     bool ok;
     if (countPackets_) {
         ok = ReopenDemuxer();

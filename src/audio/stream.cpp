@@ -48,15 +48,15 @@ ResamplerPtr MakeResampler(int channels, int from, int to) {
 }  // namespace
 
 Stream::Stream(std::unique_ptr<DecoderFfmpeg> decoder, DWORD flags, std::string file,
-               int outputRate, size_t glideFrames)
-    : decoder_(std::move(decoder)),
+               int outputRate, size_t glideFrames, std::function<void()> onData)
+    : decoder_(std::make_unique<DecodeAhead>(std::move(decoder), std::move(onData))),
       file_(std::move(file)),
       flags_(flags & SAMPLE_FLOAT),
-      rate_(decoder_->Rate()),
-      channels_(decoder_->Channels()),
-      fileSize_(decoder_->FileSize()),
-      ctype_(decoder_->CodecType()),
-      sourceBits_(decoder_->SourceBits()),
+      rate_(decoder_->Source().Rate()),
+      channels_(decoder_->Source().Channels()),
+      fileSize_(decoder_->Source().FileSize()),
+      ctype_(decoder_->Source().CodecType()),
+      sourceBits_(decoder_->Source().SourceBits()),
       outputRate_(outputRate),
       history_(channels_, std::max<int64_t>(rate_ * kHistorySeconds, 8192)),
       volume_(outputRate),
@@ -144,6 +144,8 @@ bool Stream::EndHeardLocked(const Lock&, int64_t heard) const {
 
 bool Stream::Play(bool restart) {
     Lock lock(mutex_);
+    if (decoder_)
+        decoder_->Want();
     if (restart) {
         MoveToLocked(lock, 0);
         Enter(lock, State::Starting);
@@ -424,7 +426,10 @@ int Stream::Resample(int frames) {
         const int need =
             std::min<int>(sourceCapacity,
                           int(av_rescale_rnd(frames - done, rate_, outputRate_, AV_ROUND_UP)) + 1);
-        const int n = decoder_->AtEnd() ? 0 : ReadSource(source_.data(), need);
+        const bool atEnd = decoder_->AtEnd();
+        const int n = atEnd ? 0 : ReadSource(source_.data(), need);
+        if (n == 0 && !atEnd)
+            break;  // the decoder has not caught up yet: more next block
         if (n > 0) {
             const uint8_t* in[1] = {reinterpret_cast<const uint8_t*>(source_.data())};
             got = swr_convert(resampler_.get(), out, frames - done, in, n);
@@ -495,6 +500,8 @@ bool Stream::MixInto(float* out, int frames, int64_t outputStart, bool& sounded)
             news = freed_;
         }
     }
+    if (state_ == State::Starting && decoder_ && decoder_->Ready() == 0 && !decoder_->AtEnd())
+        return std::exchange(effectLeft_, false) || news;  // starts once decoded
     if (state_ == State::Starting) {
         // Nothing to glide from: the stream sounds at its volume from its
         // first frame, rising from silence over the edge ramp.
@@ -533,6 +540,16 @@ bool Stream::WantsMixing() const {
         return true;
     const bool sounds = decoder_ && (state_ == State::Starting || state_ == State::Playing);
     return sounds || tailAdded_ < tailFrames_ || effectLeft_;
+}
+
+bool Stream::Starved(int frames) const {
+    Lock lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock() || !decoder_ || !(state_ == State::Starting || state_ == State::Playing))
+        return false;
+    // What the resampler may keep back besides the block's own frames.
+    constexpr int64_t kResamplerSlack = 64;
+    const int64_t needed = int64_t(frames) * rate_ / outputRate_ + kResamplerSlack;
+    return decoder_->Short(needed);
 }
 
 }  // namespace tavo::audio
