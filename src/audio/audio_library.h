@@ -6,8 +6,8 @@
 // and none waits for a file: each playing stream is decoded ahead on a thread
 // of its own, and no lock that an operation takes is held while decoding.
 // Effects and mixing copy from what was decoded, on the library's mixer
-// thread or the device's own; the device plays silence rather than wait. The only code of the caller that ever runs
-// on a library thread is a sync callback (ChannelSetSync): it must return
+// thread or the device's own; the device plays silence rather than wait. The only code of the
+// caller that ever runs on a library thread is a sync callback (ChannelSetSync): it must return
 // quickly and must not call back into the library.
 //
 // HANDLES. Streams and effects are 32-bit handles; 0 means failure. Calls on a

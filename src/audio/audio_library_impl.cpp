@@ -107,6 +107,13 @@ bool FfmpegAudioLibrary::Init(int device, DWORD freq, DWORD, void*) {
         output_->SetFiller(mixer_.get());
     mixer_->Start();
     output_->Start();
+    // Only an output that pulls mixes nothing while closed or lost; the
+    // others are clocks or test readers, never lost.
+    if (output_->PulledFrames() > 0)
+        keeper_ =
+            std::make_unique<DeviceKeeper>(*output_, *ring_, rate_,
+                                           DeviceKeeper::Hooks{[this] { return !mixer_->Idle(); },
+                                                               [this] { return PlayingTitle(); }});
     {
         std::lock_guard watch(watchMutex_);
         watching_ = true;
@@ -131,6 +138,7 @@ bool FfmpegAudioLibrary::Free() {
     if (!initialized_)
         return false;
     initialized_ = false;
+    keeper_.reset();
     LetFadeToSilenceBeHeard();
     {
         std::lock_guard watch(watchMutex_);
@@ -202,6 +210,17 @@ float FfmpegAudioLibrary::GetCPU() {
 void FfmpegAudioLibrary::WakeMixer() {
     if (mixer_)
         mixer_->Wake();
+    if (keeper_)
+        keeper_->Wake();
+}
+
+std::string FfmpegAudioLibrary::PlayingTitle() const {
+    std::string title;
+    streams_.ForEach([&](DWORD handle, const Stream& stream) {
+        if (handle != 0 && title.empty() && stream.WantsMixing())
+            title = stream.Title();
+    });
+    return title;
 }
 
 int64_t FfmpegAudioLibrary::HeardFrame() const {

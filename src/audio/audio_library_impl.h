@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "audio/audio_library.h"
+#include "audio/device_keeper.h"
 #include "audio/dsp/peaking_equalizer.h"
 #include "audio/handle_table.h"
 #include "audio/mixer.h"
@@ -98,8 +99,11 @@ class FfmpegAudioLibrary : public AudioLibrary {
     // Lets go of the freed streams that have nothing left to sound.
     void ReapFreed();
     void EndMixed();  // mixer thread
-    // A stream changed what there is to mix (see Mixer::Wake).
+    // A stream changed what there is to mix (see Mixer::Wake); a closed
+    // output opens.
     void WakeMixer();
+    // The title of a stream about to sound, for the output's name.
+    std::string PlayingTitle() const;
 
     OutputFactory factory_;
     std::mutex deviceMutex_;  // Init and Free
@@ -109,6 +113,7 @@ class FfmpegAudioLibrary : public AudioLibrary {
     std::unique_ptr<SampleRing> ring_;
     std::unique_ptr<Output> output_;
     std::unique_ptr<Mixer> mixer_;
+    std::unique_ptr<DeviceKeeper> keeper_;
     HandleTable<Stream> streams_{0x10000001};
     HandleTable<Effect> effects_{0x20000001};
     std::atomic<DWORD> nextSync_{0x30000001};

@@ -245,6 +245,13 @@ bool DecoderFfmpeg::OpenContexts(bool probe) {
     inputFormat_ = codec_->sample_fmt;
     ctype_ = CodecTypeOf(codec->id, raw->iformat->name);
     sourceBits_ = ctype_ == CTYPE_STREAM_WAV ? stream->codecpar->bits_per_coded_sample : 0;
+    // Containers keep tags for the file (ID3, ASF, MP4) or for the stream
+    // (Vorbis comments).
+    for (const AVDictionary* tags : {raw->metadata, stream->metadata}) {
+        const AVDictionaryEntry* title = av_dict_get(tags, "title", nullptr, 0);
+        if (title && title->value && *title->value && title_.empty())
+            title_ = title->value;
+    }
     if (!packet_)
         packet_.reset(av_packet_alloc());
     if (!frame_)

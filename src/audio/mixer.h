@@ -67,6 +67,8 @@ class Mixer : public RingFiller {
     // Any thread (a stream's decoding thread): frames were decoded. A mixer
     // whose reader only copies waits for them rather than mix a gap.
     void DecodedMore();
+    // Any thread: true when no stream wants mixing (see Stream::WantsMixing).
+    bool Idle() const;
 
     void SetMasterVolume(float volume) { master_.SetTarget(volume); }
     float MasterVolume() const { return master_.Target(); }
@@ -89,8 +91,6 @@ class Mixer : public RingFiller {
     // Returns at `until` (never, when idle), at once when the mixer stops,
     // or when idle and woken.
     void SleepUntil(std::chrono::steady_clock::time_point until, bool idle);
-    // True when no stream wants mixing (see Stream::WantsMixing).
-    bool Idle() const;
     // True when some playing stream has less than a block decoded ahead.
     bool Starved() const;
 

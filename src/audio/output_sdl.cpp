@@ -11,28 +11,31 @@
 namespace tavo::audio {
 
 namespace {
-// What a desktop's mixer shows for the player's streams. The icon is not
-// among SDL's hints: the sound server's client library takes it from the
-// environment when SDL connects (unless the user set properties there).
+// What a desktop's mixer shows for the player's streams. SDL 2.26 passes the
+// role to PipeWire only and the icon to no server: PulseAudio's client
+// library takes both from the environment when SDL connects, for every
+// stream of the connection (unless the user set properties there).
 void NameTheStreams() {
     SDL_SetHint(SDL_HINT_APP_NAME, "Tavo");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Tavo");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "music");
-    setenv("PULSE_PROP", "application.icon_name='tavo'", 0);
+    setenv("PULSE_PROP", "application.icon_name='tavo' media.role='music'", 0);
 }
 
 // SDL would otherwise catch SIGINT and SIGTERM for an event queue that the
 // library never reads, and the process could not be ended by a signal.
-bool InitAudioSubsystem(std::string* why = nullptr) {
+bool InitAudioSubsystem(std::string& why, std::string& printed) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     NameTheStreams();
     QuietAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
         return true;
     const std::string cause = DiagnoseSdlAudio();
-    std::fprintf(stderr, "tavo: no audio: %s\n", cause.c_str());
-    if (why)
-        *why = "No audio output: " + cause + ".";
+    // Said once: a lost server is retried several times a second.
+    if (cause != printed)
+        std::fprintf(stderr, "tavo: no audio: %s\n", cause.c_str());
+    printed = cause;
+    why = "No audio output: " + cause + ".";
     return false;
 }
 
@@ -58,7 +61,7 @@ OutputSdl::~OutputSdl() {
 bool OutputSdl::Open(SampleRing& ring, int rate) {
     Close();
     why_.clear();
-    if (!InitAudioSubsystem(&why_))
+    if (!InitAudioSubsystem(why_, printed_))
         return false;
     subsystem_ = true;
     const char* name = nullptr;
@@ -93,13 +96,16 @@ bool OutputSdl::Open(SampleRing& ring, int rate) {
         Close();
         why_ = "Cannot open the audio output (" + driver + ": " + error + "); " +
                DiagnoseSdlAudio() + ".";
-        std::fprintf(stderr, "tavo: cannot open the audio output: %s\n", why_.c_str());
+        if (why_ != printed_)
+            std::fprintf(stderr, "tavo: cannot open the audio output: %s\n", why_.c_str());
+        printed_ = why_;
         return false;
     }
+    printed_.clear();
     latency_ = have.samples;
-    handOverSeq_.store(0, std::memory_order_relaxed);
-    handOverRead_.store(ring.FramesRead(), std::memory_order_relaxed);
-    handOverAt_.store(0, std::memory_order_relaxed);
+    // Until the first callback the frame heard is the ring's read count:
+    // what an earlier device took was heard before it closed.
+    HandOver(ring.FramesRead() + have.samples, 0);
     return true;
 }
 
@@ -121,6 +127,15 @@ void OutputSdl::Close() {
     }
 }
 
+bool OutputSdl::Lost() const {
+    return id_ != 0 && SDL_GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED;
+}
+
+bool OutputSdl::ClosesWhenIdle() const {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return !(driver && std::strcmp(driver, "disk") == 0);
+}
+
 void OutputSdl::Callback(void* self, Uint8* stream, int bytes) {
     auto* out = static_cast<OutputSdl*>(self);
     SampleRing& ring = *out->ring_;
@@ -139,15 +154,15 @@ void OutputSdl::Callback(void* self, Uint8* stream, int bytes) {
     }
     if (got < frames)
         std::memset(samples + got * channels, 0, (frames - got) * channels * sizeof(float));
-    out->HandOver(ring.FramesRead());
+    out->HandOver(ring.FramesRead(), SteadyNanoseconds());
 }
 
-void OutputSdl::HandOver(int64_t read) {
+void OutputSdl::HandOver(int64_t read, int64_t at) {
     const uint32_t seq = handOverSeq_.load(std::memory_order_relaxed);
     handOverSeq_.store(seq + 1, std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_release);
     handOverRead_.store(read, std::memory_order_relaxed);
-    handOverAt_.store(SteadyNanoseconds(), std::memory_order_relaxed);
+    handOverAt_.store(at, std::memory_order_relaxed);
     handOverSeq_.store(seq + 2, std::memory_order_release);
 }
 
@@ -162,12 +177,13 @@ int64_t OutputSdl::HeardFrame(const SampleRing&) const {
         if ((before & 1) == 0 && handOverSeq_.load(std::memory_order_relaxed) == before)
             break;
     }
+    const int64_t latency = LatencyFrames();
     if (at == 0)  // nothing handed over yet
-        return read - latency_;
+        return read - latency;
     // Clamped before scaling, so that a device stalled for days cannot overflow.
     const int64_t elapsed = std::clamp<int64_t>(SteadyNanoseconds() - at, 0, 1'000'000'000);
-    const int64_t played = elapsed * rate_ / 1'000'000'000;
-    return read - latency_ + std::min(played, latency_);
+    const int64_t played = elapsed * rate_.load(std::memory_order_relaxed) / 1'000'000'000;
+    return read - latency + std::min(played, latency);
 }
 
 }  // namespace tavo::audio

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 #include <utility>
 
@@ -33,6 +34,12 @@ void Accumulate(float* __restrict out, const float* __restrict in, int count) {
         out[i] += in[i];
 }
 
+std::string TitleOf(const DecoderFfmpeg& decoder, const std::string& file) {
+    if (!decoder.Title().empty())
+        return decoder.Title();
+    return std::filesystem::path(file).stem().string();
+}
+
 ResamplerPtr MakeResampler(int channels, int from, int to) {
     AVChannelLayout layout{};
     av_channel_layout_default(&layout, channels);
@@ -51,6 +58,7 @@ Stream::Stream(std::unique_ptr<DecoderFfmpeg> decoder, DWORD flags, std::string 
                int outputRate, size_t glideFrames, std::function<void()> onData)
     : decoder_(std::make_unique<DecodeAhead>(std::move(decoder), std::move(onData))),
       file_(std::move(file)),
+      title_(TitleOf(decoder_->Source(), file_)),
       flags_(flags & SAMPLE_FLOAT),
       rate_(decoder_->Source().Rate()),
       channels_(decoder_->Source().Channels()),

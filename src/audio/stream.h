@@ -62,6 +62,9 @@ class Stream {
     int BytesPerFrame() const { return channels_ * ((flags_ & SAMPLE_FLOAT) ? 4 : 2); }
     CHANNELINFO Info() const;
     int64_t FileSize() const { return fileSize_; }
+    // What a sound server shows while the stream plays: its title tag, or
+    // its file's name without the folder and extension.
+    const std::string& Title() const { return title_; }
 
     bool Play(bool restart);
     void Stop(int64_t heard);
@@ -155,6 +158,7 @@ class Stream {
 
     const std::unique_ptr<DecodeAhead> decoder_;  // null for a stream without data
     const std::string file_;
+    const std::string title_;
     const DWORD flags_;
     const int rate_;
     const int channels_;
