@@ -89,16 +89,14 @@ bool OutputSdl::Open(SampleRing& ring, int rate) {
                 streamName_.empty() ? "Tavo" : streamName_.c_str());
     id_ = SDL_OpenAudioDevice(name, 0, &want, &have, 0);
     if (id_ == 0) {
-        const std::string driver = SDL_GetCurrentAudioDriver();
-        const std::string error = SDL_GetError();
-        // The driver SDL settled on is only the last it tried: what the
+        // The driver SDL settled on is only the last it could start: what the
         // others said matters as much (no sound server, then no ALSA card).
         Close();
-        why_ = "Cannot open the audio output (" + driver + ": " + error + "); " +
-               DiagnoseSdlAudio() + ".";
-        if (why_ != printed_)
-            std::fprintf(stderr, "tavo: cannot open the audio output: %s\n", why_.c_str());
-        printed_ = why_;
+        const std::string cause = DiagnoseSdlAudio();
+        why_ = "Cannot open the audio output: " + cause + ".";
+        if (cause != printed_)
+            std::fprintf(stderr, "tavo: cannot open the audio output: %s\n", cause.c_str());
+        printed_ = cause;
         return false;
     }
     printed_.clear();
