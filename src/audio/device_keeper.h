@@ -32,7 +32,7 @@ class DeviceKeeper {
   public:
     static constexpr auto kIdleClose = std::chrono::milliseconds(1500);
     static constexpr auto kRetry = std::chrono::milliseconds(250);
-    static constexpr auto kWatch = std::chrono::milliseconds(500);
+    static constexpr auto kWatch = std::chrono::milliseconds(1000);
 
     struct Hooks {
         std::function<bool()> wanted;         // something wants mixing
