@@ -34,6 +34,9 @@ constexpr auto kWatchShortest = std::chrono::milliseconds(1);
 // Free waits at most this long for a fade to silence to be heard: more than
 // the longest ring and a device's buffer.
 constexpr auto kFadeDrainLimit = std::chrono::milliseconds(300);
+// ChannelPlay waits at most this long for a stream's first decoded frames:
+// a file that takes longer sounds late rather than hold the caller.
+constexpr auto kFirstSoundPatience = std::chrono::milliseconds(30);
 
 size_t RingFrames(int rate, bool paced) {
     const int milliseconds = paced ? kPacedRingMilliseconds : kRingMilliseconds;
@@ -302,6 +305,7 @@ bool FfmpegAudioLibrary::ChannelPlay(DWORD handle, bool restart) {
     if (!stream || !stream->Play(restart))
         return false;
     WakeMixer();
+    stream->AwaitFirstSound(kFirstSoundPatience);
     return true;
 }
 

@@ -35,6 +35,11 @@ void DecodeAhead::Want() {
     thread_ = std::thread([this] { Run(); });
 }
 
+void DecodeAhead::AwaitReady(std::chrono::milliseconds limit) const {
+    std::unique_lock lock(mutex_);
+    ready_.wait_for(lock, limit, [this] { return count_ > 0 || ended_ || !running_; });
+}
+
 int DecodeAhead::Read(float* out, int frames) {
     size_t done = 0;
     bool wake = false;
@@ -103,8 +108,10 @@ void DecodeAhead::Run() {
             const bool ok = decoder_->Seek(to);
             length_.store(decoder_->LengthFrames(), std::memory_order_release);
             lock.lock();
-            if (!ok && generation == generation_)
+            if (!ok && generation == generation_) {
                 ended_ = true;  // nothing can be read there
+                ready_.notify_all();
+            }
             continue;
         }
         if (ended_ || capacity_ - count_ < blockFrames_) {
@@ -143,6 +150,7 @@ bool DecodeAhead::DecodeBlock() {
     if (size_t(n) < blockFrames_)
         ended_ = true;
     lock.unlock();
+    ready_.notify_all();
     if (n > 0 && onData_)
         onData_();
     return size_t(n) == blockFrames_;

@@ -16,6 +16,7 @@
 // lock; it must return at once.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -43,6 +44,10 @@ class DecodeAhead {
 
     // Starts decoding (once): the stream is about to be played.
     void Want();
+
+    // Waits at most `limit` until some frames are ready (or the stream has
+    // ended); the caller holds no lock that the decoding side takes.
+    void AwaitReady(std::chrono::milliseconds limit) const;
 
     // Copies up to `frames` decoded frames into out; fewer when the ring has
     // fewer (at the end, or while the decoder catches up).
@@ -78,6 +83,7 @@ class DecodeAhead {
 
     mutable std::mutex mutex_;  // the ring and the requests below
     std::condition_variable wake_;
+    mutable std::condition_variable ready_;  // frames were added, or the end reached
     std::vector<float> ring_;
     size_t start_ = 0;         // first readable frame
     size_t count_ = 0;         // readable frames

@@ -165,6 +165,11 @@ bool Stream::Play(bool restart) {
     return true;
 }
 
+void Stream::AwaitFirstSound(std::chrono::milliseconds limit) const {
+    if (decoder_)
+        decoder_->AwaitReady(limit);
+}
+
 void Stream::Stop(int64_t heard) {
     Lock lock(mutex_);
     switch (state_) {

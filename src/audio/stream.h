@@ -24,6 +24,7 @@
 // (TakeLeftEffects), outside the mixer. A stream that is not heard drops it
 // at once.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -67,6 +68,10 @@ class Stream {
     const std::string& Title() const { return title_; }
 
     bool Play(bool restart);
+    // After Play, outside every lock: waits a moment (at most `limit`) for
+    // the first decoded frames, so that a stream started now sounds from the
+    // device's next buffer even on a busy machine.
+    void AwaitFirstSound(std::chrono::milliseconds limit) const;
     void Stop(int64_t heard);
     bool IsPlaying(int64_t heard) const;
     int64_t Position(int64_t heard) const;  // in frames
