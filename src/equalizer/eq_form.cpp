@@ -1,5 +1,7 @@
 #include "equalizer/eq_form.h"
 
+#include <algorithm>
+
 #include "engine/stream_player.h"
 #include "equalizer/effects_setup.h"
 #include "equalizer/eq_bands.h"
@@ -111,11 +113,38 @@ void TEqForm::EqOnOffClick() {
     if (!EqOnOffButton->Checked())
         EnableEq();
     else
-        effect_.Remove(context_.player.CurrentStream);
+        effect_.Remove(context_.player.CurrentStream());
 }
 
 void TEqForm::EnableEq() {
-    effect_.Enable(context_.player.CurrentStream);
+    effect_.Enable(context_.player.CurrentStream());
+}
+
+void TEqForm::RestoreSettings(bool on, const std::array<int, BandCount>& positions) {
+    for (int band = 0; band < BandCount; ++band)
+        Bands[size_t(band)]->setPosition(std::clamp(positions[size_t(band)], 0, kBandSliderMax));
+    EqOnOffButton->setChecked(on);
+    QObject::disconnect(restoreOnStart_);
+    if (!on)
+        return;
+    if (context_.player.CurrentStream() != 0) {
+        EnableWithSliderGains();
+        return;
+    }
+    const engine::PlaybackState& playback = context_.player.Playback();
+    restoreOnStart_ = connect(&playback, &engine::PlaybackState::changed, this, [this] {
+        if (context_.player.CurrentStream() == 0)
+            return;
+        QObject::disconnect(restoreOnStart_);
+        if (EqOnOffButton->Checked() && EqFx() == 0)
+            EnableWithSliderGains();
+    });
+}
+
+void TEqForm::EnableWithSliderGains() {
+    EnableEq();
+    for (int band = 0; band < BandCount; ++band)
+        SetBandGain(band, BandPosition(band));
 }
 
 void TEqForm::SetBandGain(int band, int sliderPosition) {

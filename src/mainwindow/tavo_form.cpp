@@ -20,7 +20,7 @@ namespace tavo::mainwindow {
 TTavoForm::TTavoForm(Context context, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint), MainMenu(this), context_(std::move(context)) {
     setObjectName(QStringLiteral("TTavoForm"));
-    setWindowTitle(QGuiApplication::applicationDisplayName());
+    setWindowTitle(QString::fromUtf8(Caption));
     setGeometry(DesignedLeft, DesignedTop, DesignedWidth, DesignedHeight);
     setFixedSize(DesignedWidth, DesignedHeight);
     CreateMainMenu();
@@ -34,7 +34,7 @@ TTavoForm::TTavoForm(Context context, QWidget* parent)
     // The analysers, and AnalyzerTimer running from here on; its ticks draw
     // once the surfaces exist.
     Analyzer = std::make_unique<visualization::Analyzers>(
-        context_.audio, [&player = context_.player] { return player.CurrentStream; });
+        context_.audio, [&player = context_.player] { return player.CurrentStream(); });
     context_.host.LoadConfig(*this);
     SnapPlacesFromSettings();
 
@@ -83,31 +83,25 @@ void TTavoForm::Timer1Timer() {
 }
 
 void TTavoForm::OpenHandedFile(const QString& text) {
-    const QString path = text.mid(1);
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        return;
-    }
-    audio::AudioLibrary& audio = context_.audio;
-    engine::StreamPlayer& player = context_.player;
-    if (audio.ChannelIsActive(player.CurrentStream) == audio::ACTIVE_PLAYING) {
-        audio.ChannelStop(player.CurrentStream);
-        audio.StreamFree(player.CurrentStream);
-    }
-    playlist::TrackList& tracks = context_.tracks;
-    tracks.ForgetLines();
-    context_.transport.CurrentTrack = 0;
-    tracks.AddTrack(path, 0);
-    player.PlayFile(tracks.Tracks.at(0).FileName, player.CurrentStream);
-    tracks.SetItemIndex(0);
-    emit context_.transport.playlistRepaintNeeded();
+    context_.transport.PlayHandedFiles(text.mid(1).split(QChar(u'\0')));
+}
+
+void TTavoForm::CutShortForSessionEnd() {
+    endingAtOnce_ = true;
+    closing_ = true;
 }
 
 void TTavoForm::FormShow() {
-    const QString& file = context_.firstArgument;
+    const QStringList& files = context_.startFiles;
+    if (files.size() > 1) {
+        context_.transport.OpenFiles(files);
+        return;
+    }
+    const QString file = files.isEmpty() ? QString() : files.front();
     if (file.isEmpty()) {
         return;
     }
-    if (!context_.player.PlayFile(file, context_.player.CurrentStream)) {
+    if (!context_.player.PlayFile(file)) {
         context_.messages.ShowError(QStringLiteral("Not Playing File"));
     }
     context_.tracks.AddTrack(file, context_.tracks.Count());

@@ -66,6 +66,8 @@ class TNewMenuItem;
 class TTavoForm : public QWidget, public playlist::PlayListCommands {
     Q_OBJECT
   public:
+    // The window's title, which is the player's name on the desktop too.
+    static constexpr char Caption[] = "Tavo - Media Player";
     static constexpr int DesignedLeft = 734;
     static constexpr int DesignedTop = 119;
     static constexpr int DesignedWidth = 275;
@@ -86,7 +88,9 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
         skins::SkinDir& skinDir;
         playlist::TTavoPlayList& playList;
         equalizer::TEqForm& eqForm;
-        QString firstArgument;  // the first command-line argument, empty without
+        // The files of the command line: none, one, or several that all
+        // name files.
+        QStringList startFiles;
     };
 
     // Throws skins::SkinBitmapError when a skin bitmap the controls need
@@ -99,8 +103,12 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
     // at once (the reasons have been shown) and the window is not usable.
     bool AudioStarted() const { return audioStarted_; }
 
-    // Acts on one hand-off text of a second start: " <path>".
+    // Acts on one hand-off text of a second start: " <path>", or several
+    // paths after the space, each ended by a NUL but the last.
     void OpenHandedFile(const QString& text);
+    // The session ends: a close fade that runs is cut short, and a close
+    // asked for later ends at once.
+    void CutShortForSessionEnd();
     // The first showing: plays and lists the command-line file.
     void FormShow();
 

@@ -98,8 +98,10 @@ void TTavoForm::CreateControls() {
     VolumeBar->setGeometry(140, 62, 114, 13);
     engine::StreamPlayer& player = context_.player;
     PosBar = std::make_unique<controls::TPosBar>(
-        audio, [&player] { return player.CurrentStream; }, Sliders, this);
+        audio, [&player] { return player.CurrentStream(); }, Sliders, this);
     PosBar->setGeometry(8, 76, 248, 10);
+    PosBar->SetSeekCommand(
+        [&transport = context_.transport](qint64 bytes) { transport.Seek(bytes); });
     VolumeBar->setPosition(std::lrint(double(audio.GetVolume()) * 100));
     connect(&context_.transport, &engine::Transport::seekBarReset, PosBar.get(),
             [this] { PosBar->setPosition(0); });
@@ -194,10 +196,10 @@ void TTavoForm::CreateButtons() {
     const QImage shufrep = skins::LoadSkinPicture(skin, QStringLiteral("shufrep.bmp"));
     const engine::Transport& transport = context_.transport;
     create(kToggles[0], shufrep, Name(SkinCatalogue::RepBtn.Name),
-           transport.RepeatFlag ? &SkinCatalogue::RepBtn.FlagOn : &SkinCatalogue::RepBtn.FlagOff);
+           transport.RepeatFlag() ? &SkinCatalogue::RepBtn.FlagOn : &SkinCatalogue::RepBtn.FlagOff);
     create(kToggles[1], shufrep, Name(SkinCatalogue::RandBtn.Name),
-           transport.RandomPlayFlag ? &SkinCatalogue::RandBtn.FlagOn
-                                    : &SkinCatalogue::RandBtn.FlagOff);
+           transport.RandomPlayFlag() ? &SkinCatalogue::RandBtn.FlagOn
+                                      : &SkinCatalogue::RandBtn.FlagOff);
     connect(&context_.transport, &engine::Transport::repeatFlagChanged, this,
             [this](bool on) { PaintToggle(*RepBtn, on); });
     connect(&context_.transport, &engine::Transport::randomFlagChanged, this,

@@ -27,10 +27,16 @@ void TrackList::AddTrack(const QString& fileName, int index) {
     // The name belongs to the stream, which is freed below.
     track.Info.filename = nullptr;
     track.FileName = fileName;
-    track.Title = GetTrackTitle(fileName);
+    const TrackTags tags = ReadTrackTags(fileName);
+    track.Title = TitleFromTags(fileName, tags);
+    track.Album = tags.Album;
+    track.TrackNumber = tags.TrackNumber;
+    track.Year = tags.Year;
     track.FormatTag = GetFormatTag(FileExt(fileName));
     track.Duration = platform::FormatDuration(WholeSeconds(StreamSeconds(audio_, handle)));
     const float seconds = StreamSeconds(audio_, handle);
+    track.Seconds = seconds > 0 ? double(seconds) : 0.0;
+    track.Serial = ++lastSerial_;
     const audio::QWORD fileSize = audio_.StreamGetFilePosition(handle, audio::FILEPOS_END);
     audio_.StreamFree(handle);
     track.BitRate = AverageBitRate(fileSize, seconds);

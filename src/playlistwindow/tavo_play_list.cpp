@@ -142,9 +142,7 @@ void TTavoPlayList::PlaySelected() {
     TrackList& tracks = context_.tracks;
     if (selected < 0 || selected >= tracks.Count() || size_t(selected) >= tracks.Tracks.size())
         return;
-    engine::StreamPlayer& player = context_.player;
-    player.PlayFile(tracks.Tracks[size_t(selected)].FileName, player.CurrentStream);
-    context_.transport.CurrentTrack = selected;
+    context_.transport.PlayListLine(selected);
     ListBox->viewport()->update();
 }
 

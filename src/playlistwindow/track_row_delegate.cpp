@@ -97,7 +97,7 @@ void TrackRowDelegate::DrawTrackItem(QPainter& canvas, int index, const QRect& r
         return;
     }
 
-    const bool playing = index == transport_.CurrentTrack;
+    const bool playing = index == transport_.CurrentTrack();
     const QImage& item = pictures.Item;
     const QSize itemSize = platform::SkinSize(item);
     const bool itemCoversRow = itemSize.width() >= 20 && itemSize.height() >= row.height();

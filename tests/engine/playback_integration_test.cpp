@@ -15,6 +15,7 @@
 #include "engine_test_app.h"
 #include "playlist/track_list.h"
 #include "support/audio_fixtures.h"
+#include "support/qt_test_app.h"
 
 namespace tavo::engine {
 namespace {
@@ -37,13 +38,13 @@ class TrackEndHandler : public QObject {
             return QObject::event(e);
         const auto& end = static_cast<const TrackEndEvent&>(*e);
         transport_.HandleTrackEnd(end);
-        tracksAfterEnds.push_back(transport_.CurrentTrack);
+        tracksAfterEnds.push_back(transport_.CurrentTrack());
         audio::CHANNELINFO info{};
         endedStillHeld.push_back(audio_.ChannelGetInfo(end.Channel(), &info));
         fadingAfterEnds.push_back(player_.FadeTimer->isActive());
-        const bool live = audio_.ChannelGetInfo(player_.CurrentStream, &info);
+        const bool live = audio_.ChannelGetInfo(player_.CurrentStream(), &info);
         filesAfterEnds.push_back(live && info.filename ? info.filename : "");
-        if (audio_.ChannelIsActive(player_.CurrentStream) != audio::ACTIVE_PLAYING && loop)
+        if (audio_.ChannelIsActive(player_.CurrentStream()) != audio::ACTIVE_PLAYING && loop)
             loop->quit();
         return true;
     }
@@ -55,7 +56,7 @@ class TrackEndHandler : public QObject {
 };
 
 TEST(PlaybackIntegrationTest, ThreeFilesPlayInOrderAndStopAfterTheLast) {
-    testing::EnsureApp();
+    testing::EnsureCoreApp();
     const std::vector<std::string> files = {testing::MakeTone("engine_a.wav", 0.6, 440),
                                             testing::MakeTone("engine_b.ogg", 0.6, 660),
                                             testing::MakeTone("engine_c.mp3", 0.6, 880)};
@@ -86,15 +87,15 @@ TEST(PlaybackIntegrationTest, ThreeFilesPlayInOrderAndStopAfterTheLast) {
         });
         list.SetItemIndex(0);
         transport.Play();
-        ASSERT_EQ(transport.CurrentTrack, 0);
-        ASSERT_NE(player.CurrentStream, 0u);
+        ASSERT_EQ(transport.CurrentTrack(), 0);
+        ASSERT_NE(player.CurrentStream(), 0u);
         loop.exec();
 
         ASSERT_FALSE(timedOut) << "the tracks did not reach their ends";
         EXPECT_EQ(handler.tracksAfterEnds, (std::vector<int>{1, 2, 3}));
         EXPECT_EQ(handler.filesAfterEnds, (std::vector<std::string>{files[1], files[2], files[2]}));
-        EXPECT_EQ(transport.CurrentTrack, 3);
-        EXPECT_EQ(audio->ChannelIsActive(player.CurrentStream), audio::ACTIVE_STOPPED);
+        EXPECT_EQ(transport.CurrentTrack(), 3);
+        EXPECT_EQ(audio->ChannelIsActive(player.CurrentStream()), audio::ACTIVE_STOPPED);
         // Each ended stream was freed without a fade when the next one
         // started; the last one stays until another start.
         EXPECT_EQ(handler.endedStillHeld, (std::vector<bool>{false, false, true}));

@@ -10,6 +10,7 @@
 
 #include "engine/track_end_event.h"
 #include "engine_test_app.h"
+#include "support/qt_test_app.h"
 #include "support/recording_audio_library.h"
 
 namespace tavo::engine {
@@ -34,7 +35,7 @@ class TrackEndCounter : public QObject {
 class StreamPlayerFixture {
   public:
     StreamPlayerFixture() {
-        testing::EnsureApp();
+        testing::EnsureCoreApp();
         for (const char* name : {"a.mp3", "b.mp3", "c.ogg", "bad.mp3", "d.wma", "e.WMA", "f.mp4",
                                  "g.Mp4", "h.m4a", "i.aac", "j.wma.mp3", ".wma", "Трек.mp3"})
             files.Make(name);
@@ -43,7 +44,7 @@ class StreamPlayerFixture {
         player.RenderVisualization = [this](HSTREAM s) { rendered.push_back(s); };
     }
 
-    bool Play(const char* name) { return player.PlayFile(files.Path(name), player.CurrentStream); }
+    bool Play(const char* name) { return player.PlayFile(files.Path(name)); }
 
     testing::FileFolder files;
     RecordingAudioLibrary audio;
@@ -82,7 +83,7 @@ TEST_P(PlayFileTest, CallsAndState) {
     EXPECT_EQ(f.Play(c.file), c.result);
 
     EXPECT_EQ(f.files.Strip(f.audio.changes()), c.changes);
-    EXPECT_EQ(f.player.CurrentStream, c.current);
+    EXPECT_EQ(f.player.CurrentStream(), c.current);
     EXPECT_EQ(f.player.FadeStream, c.fade);
     EXPECT_EQ(f.player.FadeLevel, c.fadeLevel);
     EXPECT_EQ(f.player.FadeTimer->isActive(), c.fading);
@@ -289,7 +290,7 @@ TEST(StreamPlayerTest, PlayFailureOfTheNewStreamIsReported) {
     StreamPlayerFixture f;
     f.audio.playResult = false;
     EXPECT_FALSE(f.Play("a.mp3"));
-    EXPECT_EQ(f.player.CurrentStream, 1u);
+    EXPECT_EQ(f.player.CurrentStream(), 1u);
     EXPECT_EQ(f.audio.callsOf("ChannelSetSync"), Calls{"ChannelSetSync(1,2,0)"});
 }
 
@@ -388,7 +389,7 @@ TEST(EndSyncProcTest, EndOfAStartedStreamPostsOneEvent) {
     f.player.SetTrackEndTarget(&target);
     ASSERT_TRUE(f.Play("a.mp3"));
 
-    f.audio.finish(f.player.CurrentStream);
+    f.audio.finish(f.player.CurrentStream());
     EXPECT_EQ(target.count, 0);  // posted, not sent
     QCoreApplication::processEvents();
     EXPECT_EQ(target.count, 1);
@@ -412,8 +413,8 @@ TEST(StreamPlayerTest, DestructionFreesTheStreamsStillHeld) {
     RecordingAudioLibrary audio;
     {
         StreamPlayer player(audio);
-        ASSERT_TRUE(player.PlayFile(f.files.Path("a.mp3"), player.CurrentStream));
-        ASSERT_TRUE(player.PlayFile(f.files.Path("b.mp3"), player.CurrentStream));
+        ASSERT_TRUE(player.PlayFile(f.files.Path("a.mp3")));
+        ASSERT_TRUE(player.PlayFile(f.files.Path("b.mp3")));
     }
     EXPECT_TRUE(audio.streams.empty());
 }

@@ -142,11 +142,11 @@ TEST_F(WindowsAtScaleTest, ClicksAtSkinPixelsHitTheSameControls) {
         ASSERT_NE(target, nullptr) << at.x() << "," << at.y();
         QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&window, at));
     };
-    ASSERT_FALSE(App().Transport().RepeatFlag);
+    ASSERT_FALSE(App().Transport().RepeatFlag());
     click(Form(), {224, 96});  // RepBtn, 210, 89, 28 x 15
-    EXPECT_TRUE(App().Transport().RepeatFlag);
+    EXPECT_TRUE(App().Transport().RepeatFlag());
     click(Form(), {189, 96});  // RandBtn, 175, 89, 28 x 15
-    EXPECT_TRUE(App().Transport().RandomPlayFlag);
+    EXPECT_TRUE(App().Transport().RandomPlayFlag());
     equalizer::TEqForm& eq = *App().EqForm();
     ASSERT_FALSE(eq.EqOnOffButton->Checked());
     click(eq, eq.EqOnOffButton->geometry().center());
@@ -202,7 +202,7 @@ TEST_F(WindowsAtScaleTest, AnalysersDrawOnDevicePixels) {
     TTavoForm& form = Make();
     folder_.Make("song.mp3", "the fake opens any file");
     engine::StreamPlayer& player = App().Player();
-    ASSERT_TRUE(player.PlayFile(folder_.AppDir() + "song.mp3", player.CurrentStream));
+    ASSERT_TRUE(player.PlayFile(folder_.AppDir() + "song.mp3"));
     Audio().level = 0x40004000;
     form.Analyzer->AnalyzerTick();
     QCoreApplication::processEvents();

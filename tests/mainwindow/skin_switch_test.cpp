@@ -122,7 +122,7 @@ TEST_F(SkinSwitchTest, SwitchRepaintsAllThreeWindowsFromTheNewFolder) {
 TEST_F(SkinSwitchTest, RepeatButtonShowsTheFlagOnPictureOfTheNewSkin) {
     extraConfig = "Replay=1\n";
     TTavoForm& form = Make("TavoClassic");
-    ASSERT_TRUE(App().Transport().RepeatFlag);
+    ASSERT_TRUE(App().Transport().RepeatFlag());
     MenuItem(form, "Tavo Amber")->trigger();
     EXPECT_TRUE(SamePixels(Shot(form), form.RepBtn->geometry(),
                            SkinBitmap("TavoAmber", "shufrep.bmp"), {0, 15}));
@@ -149,6 +149,20 @@ TEST_F(SkinSwitchTest, SkinThatLostAFileChangesNothing) {
     EXPECT_EQ(WithoutText(form), before);
     EXPECT_EQ(App().PlayList()->PlEditBitmap.convertToFormat(QImage::Format_RGB32),
               SkinBitmap("TavoClassic", "pledit.bmp"));
+}
+
+TEST_F(SkinSwitchTest, AnUnreadableBitmapChosenFromTheMenuShowsTheDamagedSkinBox) {
+    TTavoForm& form = Make("TavoClassic");
+    QFile bitmap(SkinFolder("TavoAmber") + "main.bmp");
+    ASSERT_TRUE(bitmap.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    bitmap.write("not a bitmap");
+    bitmap.close();
+
+    MenuItem(form, "Tavo Amber")->trigger();
+    ASSERT_EQ(messages_.boxes.size(), 1u);
+    EXPECT_EQ(messages_.boxes[0].text, "Некоторые файлы скина повреждены. Переустановите обложку");
+    EXPECT_EQ(messages_.boxes[0].caption, "Ошибка");
+    EXPECT_EQ(messages_.boxes[0].icon, engine::UserMessages::Icon::Error);
 }
 
 TEST_F(SkinSwitchTest, BadColourStopsTheReadingBeforeTheAnalyserMoves) {

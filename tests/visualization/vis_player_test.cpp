@@ -23,7 +23,7 @@ using vislib::testing::LogOf;
 using vislib::testing::WaitFor;
 
 TEST(VisPlayerTest, StartedPluginFollowsThePlayersTracksUntilTheQuit) {
-    testing::EnsureWidgetApp();
+    testing::EnsureWidgetsApp();
     const std::string stereo =
         tavo::testing::MakeTone("vis_player_44k.wav", 3.0, 1000, 0.5, "-ac 2 -ar 44100");
     const std::string mono =
@@ -55,9 +55,9 @@ TEST(VisPlayerTest, StartedPluginFollowsThePlayersTracksUntilTheQuit) {
         });
     };
     engine::StreamPlayer& player = app.Player();
-    ASSERT_TRUE(player.PlayFile(QString::fromStdString(stereo), player.CurrentStream));
+    ASSERT_TRUE(player.PlayFile(QString::fromStdString(stereo)));
     EXPECT_TRUE(seen(44100, 2));
-    ASSERT_TRUE(player.PlayFile(QString::fromStdString(mono), player.CurrentStream));
+    ASSERT_TRUE(player.PlayFile(QString::fromStdString(mono)));
     EXPECT_TRUE(seen(22050, 1));
 
     app.Quit();
