@@ -10,6 +10,7 @@
 
 #include "equalizer/eq_form.h"
 #include "mainwindow/tavo_form.h"
+#include "platform/saturating_add.h"
 #include "playlist/window/tavo_play_list.h"
 #include "startup/mpris_adaptors.h"
 #include "startup/tavo_application.h"
@@ -167,7 +168,7 @@ void MprisService::SeekTo(double seconds) {
 }
 
 void MprisService::SeekBy(qint64 offsetMicroseconds) {
-    SeekTo(double(PositionMicroseconds() + offsetMicroseconds) / 1e6);
+    SeekTo(double(platform::SaturatingAdd(PositionMicroseconds(), offsetMicroseconds)) / 1e6);
 }
 
 void MprisService::SetPosition(const QString& trackId, qint64 positionMicroseconds) {

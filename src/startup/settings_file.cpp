@@ -15,13 +15,10 @@ using platform::IniFile;
 
 namespace {
 
-// A place or size as the settings file gives it, clamped so that nothing
-// computed from it can overflow; `def` when the file has none.
+// A place as the settings file gives it, clamped so that nothing computed
+// from it can overflow; `def` when the file has none.
 int ReadCoordinate(const IniFile& ini, const char* section, const char* key, int def) {
     return platform::ClampWindowCoordinate(ini.ReadInteger(section, key, def));
-}
-int ReadSize(const IniFile& ini, const char* section, const char* key, int def) {
-    return platform::ClampWindowSize(ini.ReadInteger(section, key, def));
 }
 
 // A window that the settings put wholly off the desktop comes back onto it.
@@ -43,8 +40,10 @@ void LoadConfig(const QString& fileName, const SettingsTargets& targets) {
     QWidget& list = targets.playList;
     list.move(list.x(), ReadCoordinate(ini, "PlayList", "PosY", list.y()));
     list.move(ReadCoordinate(ini, "PlayList", "PosX", list.x()), list.y());
-    list.resize(ReadSize(ini, "PlayList", "Width", list.width()), list.height());
-    list.resize(list.width(), ReadSize(ini, "PlayList", "Height", list.height()));
+    // Fitted before the window takes it: the frame is painted at its size.
+    list.resize(platform::FitWindowSize({ini.ReadInteger("PlayList", "Width", list.width()),
+                                         ini.ReadInteger("PlayList", "Height", list.height())},
+                                        platform::WorkArea()));
 
     QWidget& eq = targets.eqForm;
     eq.move(eq.x(), ReadCoordinate(ini, "Eq", "Posy", eq.y()));
