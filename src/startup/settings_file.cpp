@@ -1,6 +1,7 @@
 #include "startup/settings_file.h"
 
 #include <QWidget>
+#include <cstdio>
 
 #include "engine/transport.h"
 #include "platform/display_scale.h"
@@ -33,6 +34,12 @@ void KeepOnDesktop(QWidget& window) {
 
 void LoadConfig(const QString& fileName, const SettingsTargets& targets) {
     const IniFile ini(fileName);
+    if (ini.Oversized()) {
+        std::fprintf(stderr,
+                     "tavo: %s is larger than %lld bytes; it is left as it is and the player "
+                     "runs on its default settings\n",
+                     qPrintable(fileName), static_cast<long long>(IniFile::kMaxFileSize));
+    }
     QWidget& main = targets.mainWindow;
     main.move(main.x(), ReadCoordinate(ini, "Main", "PosY", main.y()));
     main.move(ReadCoordinate(ini, "Main", "PosX", main.x()), main.y());
@@ -62,6 +69,10 @@ void LoadConfig(const QString& fileName, const SettingsTargets& targets) {
 
 void SaveConfig(const QString& fileName, const SettingsTargets& targets) {
     IniFile ini(fileName);
+    // Never written over: its content was not read.
+    if (ini.Oversized()) {
+        return;
+    }
     ini.WriteInteger("Main", "PosY", targets.mainWindow.y());
     ini.WriteInteger("Main", "PosX", targets.mainWindow.x());
 

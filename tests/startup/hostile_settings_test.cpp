@@ -1,6 +1,7 @@
 // config.ini values made to hurt: sizes far beyond any screen.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "engine/stream_player.h"
 #include "engine/transport.h"
 #include "equalizer/eq_form.h"
+#include "platform/ini_file.h"
 #include "playlist/track_list.h"
 #include "playlist/window/tavo_play_list.h"
 #include "skins/skin_dir.h"
@@ -64,6 +66,28 @@ TEST(HostileSettings, PlaylistSizeIsFittedToTheWorkAreaBeforeItIsPainted) {
         EXPECT_EQ(w.playList.grab().size(), size);
         EXPECT_EQ(w.playList.FramePanel->size(), size);
     }
+}
+
+// A config.ini too large to read: the windows keep their designed places,
+// standard error says why, and a save leaves the file as it was.
+TEST(HostileSettings, OversizedConfigRunsOnDefaultsAndIsNeverOverwritten) {
+    AppFolder folder;
+    QByteArray content = "[PlayList]\nPosX=3\nWidth=300\n";
+    while (content.size() <= platform::IniFile::kMaxFileSize)
+        content += "[S" + QByteArray::number(content.size()) + "]\n";
+    folder.Make("config.ini", content);
+    Windows w;
+    const QRect designed = w.playList.geometry();
+    ::testing::internal::CaptureStderr();
+    LoadConfig(folder.Config(), w.Targets());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(w.playList.geometry(), designed);
+    EXPECT_NE(said.find("config.ini is larger than"), std::string::npos) << said;
+    w.playList.move(10, 10);
+    SaveConfig(folder.Config(), w.Targets());
+    QFile file(folder.Config());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), content);
 }
 
 }  // namespace
