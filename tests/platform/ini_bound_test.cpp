@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 #include "platform/ini_write_error.h"
 
@@ -60,6 +61,23 @@ TEST(IniBoundTest, FilesOverTheSizeLimitReadAsEmptyAndStayUntouched) {
             EXPECT_EQ(IniFile(path).ReadInteger("Last", "Key", -1), 8);
         }
     }
+}
+
+// What a killed save leaves goes at the next start, through a link to the
+// file too; other files stay.
+TEST(IniBoundTest, SaveLeftoversAreRemovedWithoutASave) {
+    QTemporaryDir dir;
+    const QString config = dir.filePath("config.ini");
+    for (const char* name : {"config.ini", "config.ini.tavo-save-Ab3xYz",
+                             "config.ini.tavo-save-long123", "config.ini.keep"}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(config, dir.filePath("link.ini")));
+    RemoveSaveLeftovers(dir.filePath("link.ini"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("config.ini.tavo-save-Ab3xYz")));
+    for (const char* name : {"config.ini", "config.ini.tavo-save-long123", "config.ini.keep"})
+        EXPECT_TRUE(QFile::exists(dir.filePath(name))) << name;
 }
 
 }  // namespace
