@@ -11,7 +11,7 @@
 #include "equalizer/eq_form.h"
 #include "mainwindow/tavo_form.h"
 #include "platform/saturating_add.h"
-#include "playlist/window/tavo_play_list.h"
+#include "playlistwindow/tavo_play_list.h"
 #include "startup/mpris_adaptors.h"
 #include "startup/tavo_application.h"
 

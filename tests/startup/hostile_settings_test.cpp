@@ -11,7 +11,7 @@
 #include "equalizer/eq_form.h"
 #include "platform/ini_file.h"
 #include "playlist/track_list.h"
-#include "playlist/window/tavo_play_list.h"
+#include "playlistwindow/tavo_play_list.h"
 #include "skins/skin_dir.h"
 #include "startup/settings_file.h"
 #include "startup_test_support.h"

@@ -12,7 +12,7 @@
 #include "equalizer/eq_form.h"
 #include "mainwindow/tavo_form.h"
 #include "playlist/track_list.h"
-#include "playlist/window/tavo_play_list.h"
+#include "playlistwindow/tavo_play_list.h"
 #include "skins/skin_dir.h"
 #include "startup/skin_folder_choice.h"
 #include "startup_test_support.h"
