@@ -162,6 +162,10 @@ IniFile::IniFile(QString fileName, Text text) : fileName_(std::move(fileName)) {
     Index();
 }
 
+void IniFile::RemoveSaveLeftovers(const QString& fileName) {
+    platform::RemoveSaveLeftovers(fileName);
+}
+
 quint32 IniFile::NameKey(QByteArrayView name) {
     // FNV-1a over the ASCII-lowered bytes.
     quint32 key = 2166136261u;

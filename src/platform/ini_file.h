@@ -39,6 +39,10 @@ class IniFile {
     // over kMaxFileSize, reads as an empty one.
     explicit IniFile(QString fileName, Text text = Text::Utf8);
 
+    // Removes what saves of `fileName` killed part way left behind (their
+    // temporary files); a later save would remove them too.
+    static void RemoveSaveLeftovers(const QString& fileName);
+
     const QString& FileName() const { return fileName_; }
     // The file is over kMaxFileSize: it reads as empty and every write
     // throws IniWriteError, leaving it as it is.

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 #include "platform/ini_write_error.h"
 
@@ -74,7 +73,7 @@ TEST(IniBoundTest, SaveLeftoversAreRemovedWithoutASave) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     ASSERT_TRUE(QFile::link(config, dir.filePath("link.ini")));
-    RemoveSaveLeftovers(dir.filePath("link.ini"));
+    IniFile::RemoveSaveLeftovers(dir.filePath("link.ini"));
     EXPECT_FALSE(QFile::exists(dir.filePath("config.ini.tavo-save-Ab3xYz")));
     for (const char* name : {"config.ini", "config.ini.tavo-save-long123", "config.ini.keep"})
         EXPECT_TRUE(QFile::exists(dir.filePath(name))) << name;
