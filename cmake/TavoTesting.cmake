@@ -29,7 +29,10 @@ function(tavo_add_test name)
     LABELS "${labels}"
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "TAVO_BUILD_DIR=${CMAKE_BINARY_DIR};TAVO_SOURCE_DIR=${CMAKE_SOURCE_DIR};${T_ENV}")
-  if(T_LABEL IN_LIST TAVO_SANITIZED_LABELS)
-    add_dependencies(tavo_sanitized_tests ${name})
-  endif()
+  foreach(label IN LISTS labels)
+    if(label IN_LIST TAVO_SANITIZED_LABELS)
+      add_dependencies(tavo_sanitized_tests ${name})
+      break()
+    endif()
+  endforeach()
 endfunction()

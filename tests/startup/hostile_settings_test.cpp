@@ -24,7 +24,7 @@ using testing::AppFolder;
 
 struct Windows {
     struct App {
-        App() { testing::EnsureWidgetApp(); }
+        App() { testing::EnsureWidgetsApp(); }
     } app;
     testing::RecordingAudioLibrary audio;
     playlist::TrackList tracks{audio};
