@@ -29,7 +29,7 @@ StreamPlayer::StreamPlayer(audio::AudioLibrary& audio, QObject* trackEndTarget, 
 
 StreamPlayer::~StreamPlayer() {
     // The end sync of a live stream refers to this player.
-    for (HSTREAM stream : {FadeStream, CurrentStream}) {
+    for (HSTREAM stream : {FadeStream, CurrentStream()}) {
         if (stream != 0) {
             audio_.ChannelStop(stream);
             audio_.StreamFree(stream);
@@ -44,10 +44,11 @@ void StreamPlayer::CreateFadeTimers() {
         OutTimer = new TOutTimer(*this, this);
 }
 
-bool StreamPlayer::PlayFile(const QString& fileName, HSTREAM& stream) {
+bool StreamPlayer::PlayFile(const QString& fileName) {
     if (!QFileInfo(fileName).isFile())
         return false;
     const Opener opener = OpenerFor(fileName, OpenFor::Playing);
+    const HSTREAM stream = state_.CurrentStream();
 
     if (stream != 0) {
         if (FadeStream != 0) {
@@ -75,8 +76,9 @@ bool StreamPlayer::PlayFile(const QString& fileName, HSTREAM& stream) {
         }
     }
 
-    stream = 0;
-    stream = playlist::CreateStream(audio_, opener, fileName, FloatStreamFlag);
+    state_.SetCurrentStream(0);
+    const HSTREAM created = playlist::CreateStream(audio_, opener, fileName, FloatStreamFlag);
+    state_.SetCurrentStream(created);
 
     // A negative volume is refused: the fading stream keeps its level for
     // every opener. (Setting 0 here for .wma and .mp4 silenced the fade
@@ -86,15 +88,20 @@ bool StreamPlayer::PlayFile(const QString& fileName, HSTREAM& stream) {
     OutLevel = 0;
     Enable(OutTimer);
 
-    if (stream == 0)
+    if (created == 0) {
+        state_.SetState(PlayState::Stopped);
+        state_.Announce();
         return false;
+    }
     // Heard from its first frame at the fade-in's level, not at full volume
     // until the first tick.
-    audio_.ChannelSetAttribute(stream, audio::ATTRIB_VOL, float(OutLevel) / 100.0f);
-    const bool ok = audio_.ChannelPlay(stream, false);
-    audio_.ChannelSetSync(stream, audio::SYNC_END, 0, &StreamPlayer::EndSyncProc, this);
+    audio_.ChannelSetAttribute(created, audio::ATTRIB_VOL, float(OutLevel) / 100.0f);
+    const bool ok = audio_.ChannelPlay(created, false);
+    audio_.ChannelSetSync(created, audio::SYNC_END, 0, &StreamPlayer::EndSyncProc, this);
+    state_.SetState(ok ? PlayState::Playing : PlayState::Stopped);
+    state_.Announce();
     if (opener == Opener::General && RenderVisualization)
-        RenderVisualization(CurrentStream);
+        RenderVisualization(created);
     return ok;
 }
 
@@ -111,7 +118,7 @@ void StreamPlayer::FadeTimerTick() {
 
 void StreamPlayer::OutTimerTick() {
     OutLevel += FadeStep;
-    audio_.ChannelSetAttribute(CurrentStream, audio::ATTRIB_VOL, float(OutLevel) / 100.0f);
+    audio_.ChannelSetAttribute(CurrentStream(), audio::ATTRIB_VOL, float(OutLevel) / 100.0f);
     if (OutLevel >= FadeInCeiling)
         OutTimer->stop();
 }

@@ -14,6 +14,7 @@
 
 #include "audio/audio_library.h"
 #include "engine/fade_timers.h"
+#include "engine/playback_state.h"
 
 namespace tavo::engine {
 
@@ -39,7 +40,6 @@ class StreamPlayer : public QObject {
     StreamPlayer(const StreamPlayer&) = delete;
     StreamPlayer& operator=(const StreamPlayer&) = delete;
 
-    HSTREAM CurrentStream = 0;  // the stream that plays now, 0 for none
     HSTREAM FadeStream = 0;     // the stream fading out, or the last one that did
     int32_t FadeLevel = 0;      // volume in percent applied to FadeStream
     int32_t OutLevel = 0;       // volume in percent applied to CurrentStream
@@ -52,11 +52,16 @@ class StreamPlayer : public QObject {
     // nothing.
     void CreateFadeTimers();
 
-    // Opens `fileName` as a new stream into `stream` (callers pass
-    // CurrentStream), fades out or frees the stream it held, starts playback
-    // and the fade-in. Returns true when the new stream plays. A missing file
-    // changes nothing; an unopenable one leaves `stream` at 0.
-    bool PlayFile(const QString& fileName, HSTREAM& stream);
+    // The playback state, read-only outside the engine.
+    const PlaybackState& Playback() const { return state_; }
+    // The stream that plays now, 0 for none.
+    HSTREAM CurrentStream() const { return state_.CurrentStream(); }
+
+    // Opens `fileName` as the new current stream, fades out or frees the
+    // stream held before, starts playback and the fade-in. Returns true when
+    // the new stream plays. A missing file changes nothing; an unopenable one
+    // leaves no current stream.
+    bool PlayFile(const QString& fileName);
 
     void FadeTimerTick();
     void OutTimerTick();
@@ -76,7 +81,11 @@ class StreamPlayer : public QObject {
     audio::AudioLibrary& Audio() { return audio_; }
 
   private:
+    friend class Transport;
+    PlaybackState& MutablePlayback() { return state_; }
+
     audio::AudioLibrary& audio_;
+    PlaybackState state_;
     std::atomic<QObject*> trackEndTarget_;
 };
 

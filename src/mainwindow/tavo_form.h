@@ -56,16 +56,20 @@ class AppDir;
 }
 namespace tavo::skins {
 class SkinDir;
+class SkinPainter;
 struct AnalyzerSettings;
 }  // namespace tavo::skins
 
 namespace tavo::mainwindow {
 
 class TNewMenuItem;
+class SkinDrop;
 
 class TTavoForm : public QWidget, public playlist::PlayListCommands {
     Q_OBJECT
   public:
+    // The window's title, which is the player's name on the desktop too.
+    static constexpr char Caption[] = "Tavo - Media Player";
     static constexpr int DesignedLeft = 734;
     static constexpr int DesignedTop = 119;
     static constexpr int DesignedWidth = 275;
@@ -86,7 +90,9 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
         skins::SkinDir& skinDir;
         playlist::TTavoPlayList& playList;
         equalizer::TEqForm& eqForm;
-        QString firstArgument;  // the first command-line argument, empty without
+        // The files of the command line: none, one, or several that all
+        // name files.
+        QStringList startFiles;
     };
 
     // Throws skins::SkinBitmapError when a skin bitmap the controls need
@@ -99,8 +105,12 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
     // at once (the reasons have been shown) and the window is not usable.
     bool AudioStarted() const { return audioStarted_; }
 
-    // Acts on one hand-off text of a second start: " <path>".
+    // Acts on one hand-off text of a second start: " <path>", or several
+    // paths after the space, each ended by a NUL but the last.
     void OpenHandedFile(const QString& text);
+    // The session ends: a close fade that runs is cut short, and a close
+    // asked for later ends at once.
+    void CutShortForSessionEnd();
     // The first showing: plays and lists the command-line file.
     void FormShow();
 
@@ -108,6 +118,12 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
     // skinned windows and reads its skin.ini. A folder that lacks a skin file
     // shows the damaged-skin box and changes nothing but SkinDir.
     void ApplySkin(const QString& folder);
+    // Converts a classic skin (.wsz file or folder of classic bitmaps) into
+    // the user's cache and applies it; the damaged-skin box when it cannot.
+    void ApplyClassicSkin(const QString& source);
+    // Copies a dropped .wsz that converts into the user's skins folder and
+    // applies it; the damaged-skin box for one that does not.
+    void InstallDroppedSkin(const QString& archive);
     void SkinMenuItemClick(const TNewMenuItem& item);
 
     // Mouse handlers shared by the background, the title strip, the title line
@@ -192,6 +208,16 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
     void BuildSkinMenu();
     void ApplyAnalyzerSettings(const skins::AnalyzerSettings& settings);
     void PaintToggle(controls::TTavoButton& button, bool on);
+    // A .wsz dropped on any of the three windows is installed.
+    void AcceptSkinDrops();
+    void ShowDamagedSkinBox();
+    // Converts `from` into `converted`; false after the damaged-skin box.
+    bool ConvertClassicSkin(const QString& from, const QString& converted);
+    // Applies a converted classic skin that config.ini is to name `source`.
+    void ApplyConvertedSkin(const QString& converted, const QString& source);
+    // Names the window's skinned controls, the playlist's scroll bar and the
+    // spectrum's background to `painter`.
+    void AddSkinTargets(skins::SkinPainter& painter);
     // The places the settings gave pass through the snapping like any other
     // placement: the main window's and the playlist window's.
     void SnapPlacesFromSettings();
@@ -205,6 +231,7 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
     Context context_;
     // The items of the skin submenu, in listing order.
     std::vector<std::unique_ptr<TNewMenuItem>> skinItems_;
+    std::unique_ptr<SkinDrop> skinDrop_;
     bool audioStarted_ = false;
     bool shown_ = false;
     bool closing_ = false;

@@ -156,11 +156,12 @@ void TTavoForm::changeEvent(QEvent* event) {
 void TTavoForm::FadeOut() {
     audio::AudioLibrary& audio = context_.audio;
     int level = int(std::lrint(double(audio.GetVolume()) * 100));
+    context_.transport.BeginCloseFade();
     // The windows keep updating while the sound fades.
     do {
         QThread::msleep(CloseFadeStepMs);
         --level;
-        audio.ChannelSetAttribute(context_.player.CurrentStream, audio::ATTRIB_VOL,
+        audio.ChannelSetAttribute(context_.player.CurrentStream(), audio::ATTRIB_VOL,
                                   float(level) / 100.0f);
         QCoreApplication::processEvents();
     } while (level > 0 && !endingAtOnce_);

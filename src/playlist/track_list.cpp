@@ -35,6 +35,8 @@ void TrackList::AddTrack(const QString& fileName, int index) {
     track.FormatTag = GetFormatTag(FileExt(fileName));
     track.Duration = platform::FormatDuration(WholeSeconds(StreamSeconds(audio_, handle)));
     const float seconds = StreamSeconds(audio_, handle);
+    track.Seconds = seconds > 0 ? double(seconds) : 0.0;
+    track.Serial = ++lastSerial_;
     const audio::QWORD fileSize = audio_.StreamGetFilePosition(handle, audio::FILEPOS_END);
     audio_.StreamFree(handle);
     track.BitRate = AverageBitRate(fileSize, seconds);

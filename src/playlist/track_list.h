@@ -24,6 +24,8 @@ struct TMusicInfo {
     QString Album;
     int32_t TrackNumber = 0;  // 0 when the tag has none
     int32_t Year = 0;         // 0 when the tag has none
+    double Seconds = 0;         // play time as measured, 0 when unknown
+    uint64_t Serial = 0;        // names the line while it lasts; new for every added line
 };
 
 // Tracks always holds one element more than the list has lines: element i
@@ -60,6 +62,7 @@ class TrackList : public QObject {
     audio::AudioLibrary& audio_;
     QStringList lines_;
     int itemIndex_ = -1;
+    uint64_t lastSerial_ = 0;
 };
 
 // Display title of a file: "Artist - Title" from its tag (ReadTrackTags),

@@ -7,6 +7,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <span>
 
 #include "about/about_form.h"
@@ -18,6 +19,8 @@
 #include "platform/ini_file.h"
 #include "platform/ini_write_error.h"
 #include "playlistwindow/tavo_play_list.h"
+#include "startup/classic_skin_choice.h"
+#include "startup/desktop_windows.h"
 #include "startup/read_shell_entry.h"
 #include "startup/settings_file.h"
 #include "startup/shell_archive.h"
@@ -45,11 +48,11 @@ bool AnotherWindowSeen(const QWidget& main) {
 
 TavoApplication::TavoApplication(std::unique_ptr<audio::AudioLibrary> audio,
                                  engine::UserMessages& messages, const platform::AppDir& appDir,
-                                 QString firstArgument)
+                                 QStringList startFiles)
     : audio_(std::move(audio)),
       messages_(messages),
       appDir_(appDir),
-      firstArgument_(std::move(firstArgument)),
+      startFiles_(std::move(startFiles)),
       tracks_(*audio_),
       player_(*audio_),
       transport_(player_, tracks_) {}
@@ -77,7 +80,9 @@ QImage TavoApplication::ShellPicture(const QString& entryName) const {
 }
 
 std::optional<int> TavoApplication::Create() {
-    const auto skinFolder = ChooseSkinFolder(appDir_.Path(), appDir_.ConfigFileToRead());
+    const auto classic = ChooseClassicSkin(appDir_.Path(), appDir_.ConfigFileToRead());
+    const auto skinFolder = classic ? std::optional<QString>(classic->Folder)
+                                    : ChooseSkinFolder(appDir_.Path(), appDir_.ConfigFileToRead());
     if (!skinFolder) {
         messages_.ShowMessage(QStringLiteral("Произошла ошибка при загрузке обложки. "
                                              "Переустановите приложение или вручную "
@@ -86,6 +91,8 @@ std::optional<int> TavoApplication::Create() {
         return 1;
     }
     skinDir_.Set(*skinFolder);
+    if (classic)
+        skinDir_.SetClassicSource(classic->Source);
 
     // Every hint of every window shows in the graphic hint window, over the
     // archive's hint picture.
@@ -116,7 +123,7 @@ std::optional<int> TavoApplication::Create() {
     player_.RenderVisualization = [this](audio::HSTREAM stream) { visForm_->RenderStream(stream); };
     mainWindow_ = std::make_unique<mainwindow::TTavoForm>(
         mainwindow::TTavoForm::Context{*this, *audio_, messages_, player_, transport_, tracks_,
-                                       appDir_, skinDir_, *playList_, *eqForm_, firstArgument_});
+                                       appDir_, skinDir_, *playList_, *eqForm_, startFiles_});
     if (!mainWindow_->AudioStarted()) {
         return 1;
     }
@@ -135,11 +142,11 @@ std::optional<int> TavoApplication::Create() {
         },
         [this] { return addons_.AddonCount() > 0 && AnotherWindowSeen(*mainWindow_); });
     aboutForm_ = std::make_unique<about::TAboutForm>(
-        *audio_, [this] { return player_.CurrentStream; },
+        *audio_, [this] { return player_.CurrentStream(); },
         [this] { return ShellPicture("about.bmp"); });
     // Add-ons load from the player's own folder, then from the user's.
     pluginForm_ = std::make_unique<addons::TPluginForm>(addons_, appDir_.PluginFolders(),
-                                                        player_.CurrentStream);
+                                                        player_.Playback().CurrentStreamRef());
     return std::nullopt;
 }
 
@@ -173,6 +180,8 @@ void TavoApplication::UnloadAddons() {
 }
 
 void TavoApplication::Show() {
+    AttachToMainWindow(*playList_, *mainWindow_);
+    AttachToMainWindow(*eqForm_, *mainWindow_);
     playList_->show();
     eqForm_->show();
     mainWindow_->show();
@@ -190,24 +199,47 @@ void TavoApplication::LoadConfig(QWidget& mainWindow) {
     // A save killed part way left its temporary; only this player writes
     // the file, and it has not begun to.
     platform::IniFile::RemoveSaveLeftovers(ConfigFileName());
-    startup::LoadConfig(appDir_.ConfigFileToRead(), {mainWindow, *playList_, *eqForm_, transport_,
-                                                     skinDir_, &configuredScale_});
+    startup::LoadConfig(appDir_.ConfigFileToRead(),
+                        {mainWindow, *playList_, *eqForm_, transport_, skinDir_, &configuredScale_,
+                         audio_.get(), eqForm_.get()});
 }
 
-bool TavoApplication::SaveConfig(QWidget& mainWindow) {
+std::optional<QString> TavoApplication::WriteSettings(QWidget& mainWindow) {
     // An installed player's settings folder may not exist before its first
     // save; a folder that cannot be made shows as the write error below.
     QDir().mkpath(appDir_.ConfigFolder());
     try {
-        startup::SaveConfig(ConfigFileName(), {mainWindow, *playList_, *eqForm_, transport_,
-                                               skinDir_, &configuredScale_});
+        startup::SaveConfig(ConfigFileName(),
+                            {mainWindow, *playList_, *eqForm_, transport_, skinDir_,
+                             &configuredScale_, audio_.get(), eqForm_.get()});
     } catch (const platform::IniWriteError& error) {
-        messages_.ShowMessage(QString::fromUtf8(error.what()),
-                              QGuiApplication::applicationDisplayName(),
+        return QString::fromUtf8(error.what());
+    }
+    return std::nullopt;
+}
+
+bool TavoApplication::SaveConfig(QWidget& mainWindow) {
+    if (const auto error = WriteSettings(mainWindow)) {
+        messages_.ShowMessage(*error, QString::fromUtf8(kApplicationTitle),
                               engine::UserMessages::Icon::Error);
         return false;
     }
     return true;
+}
+
+void TavoApplication::SaveForSession() {
+    if (!mainWindow_)
+        return;
+    if (const auto error = WriteSettings(*mainWindow_))
+        std::fprintf(stderr, "tavo: %s\n", qPrintable(*error));
+}
+
+void TavoApplication::EndSession() {
+    if (mainWindow_)
+        mainWindow_->CutShortForSessionEnd();
+    SaveForSession();
+    UnloadAddons();
+    EndAtOnce();
 }
 
 void TavoApplication::Quit() {

@@ -122,7 +122,7 @@ TEST_F(SkinSwitchTest, SwitchRepaintsAllThreeWindowsFromTheNewFolder) {
 TEST_F(SkinSwitchTest, RepeatButtonShowsTheFlagOnPictureOfTheNewSkin) {
     extraConfig = "Replay=1\n";
     TTavoForm& form = Make("TavoClassic");
-    ASSERT_TRUE(App().Transport().RepeatFlag);
+    ASSERT_TRUE(App().Transport().RepeatFlag());
     MenuItem(form, "Tavo Amber")->trigger();
     EXPECT_TRUE(SamePixels(Shot(form), form.RepBtn->geometry(),
                            SkinBitmap("TavoAmber", "shufrep.bmp"), {0, 15}));
