@@ -173,8 +173,10 @@ void TTavoForm::AddSkinTargets(skins::SkinPainter& painter) {
         {SkinCatalogue::CseBtn.Name, CseBtn.get()},
         {SkinCatalogue::MaxBtn.Name, MaxBtn.get()},
         {SkinCatalogue::LeftTopButton.Name, LeftTopButton.get()}};
-    for (const auto& [name, button] : buttons) {
-        painter.On(name, [button](const SkinBinding& binding, const QImage& file) {
+    for (const auto& entry : buttons) {
+        // A named copy: clang before 16 cannot capture a structured binding.
+        auto* const button = entry.second;
+        painter.On(entry.first, [button](const SkinBinding& binding, const QImage& file) {
             skins::CutPicture(file, binding.Source, button->canvas());
         });
     }

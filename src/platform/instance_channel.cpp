@@ -31,6 +31,15 @@ InstanceChannel::Role InstanceChannel::Claim(const QByteArray& handOffText, int 
             // The running player is found; other starts need not wait while
             // it acts on the text.
             lock.reset();
+            // The running player drops a longer frame unanswered.
+            if (handOffText.size() > qsizetype(kMaxHandOffBytes)) {
+                error_ = QStringLiteral(
+                             "the hand-off text is %1 bytes long; a hand-off carries "
+                             "at most %2 bytes")
+                             .arg(handOffText.size())
+                             .arg(kMaxHandOffBytes);
+                return Role::Failed;
+            }
             if (client.Deliver(handOffText, ackTimeoutMs)) {
                 return Role::HandedOff;
             }

@@ -43,7 +43,8 @@ struct SettingsTargets {
 // Applies each value to its window at once; a missing value keeps the
 // window's current place, size or flag.
 void LoadConfig(const QString& fileName, const SettingsTargets& targets);
-// Writes value by value; throws platform::IniWriteError ("Unable to write to
+// Writes value by value (not at all to a file too large to have been read);
+// throws platform::IniWriteError ("Unable to write to
 // <file>") at the first value that cannot be written.
 void SaveConfig(const QString& fileName, const SettingsTargets& targets);
 

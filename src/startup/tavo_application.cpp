@@ -16,6 +16,7 @@
 #include "engine/start_audio.h"
 #include "equalizer/eq_form.h"
 #include "mainwindow/tavo_form.h"
+#include "platform/ini_file.h"
 #include "platform/ini_write_error.h"
 #include "playlist/remembered_list.h"
 #include "playlistwindow/tavo_play_list.h"
@@ -220,6 +221,9 @@ bool TavoApplication::StartAudio() {
 }
 
 void TavoApplication::LoadConfig(QWidget& mainWindow) {
+    // A save killed part way left its temporary; only this player writes
+    // the file, and it has not begun to.
+    platform::IniFile::RemoveSaveLeftovers(ConfigFileName());
     startup::LoadConfig(appDir_.ConfigFileToRead(),
                         {mainWindow, *playList_, *eqForm_, transport_, skinDir_, &configuredScale_,
                          audio_.get(), eqForm_.get()});
