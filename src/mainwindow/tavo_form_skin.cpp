@@ -52,8 +52,10 @@ void TTavoForm::SkinMenuItemClick(const TNewMenuItem& item) {
 }
 
 void TTavoForm::ApplySkin(const QString& folder) {
-    skins::SkinDir& skin = context_.skinDir;
-    skin.Set(folder);
+    // The current skin stays the one in use until every bitmap of the new
+    // one has loaded: only a skin that loaded is saved, and the playlist rows
+    // never read a damaged folder.
+    const skins::SkinDir skin(folder);
     if (!skins::SkinFilesPresent(skin.Path())) {
         context_.messages.ShowMessage(
             QStringLiteral("Некоторые файлы скина повреждены. Переустановите обложку"),
@@ -126,6 +128,7 @@ void TTavoForm::ApplySkin(const QString& folder) {
     work = QImage();
     // The spectrum's background follows the skin as well.
     Analyzer->Spectrum.LoadBackground(true, LoadSkinPicture(skin, QStringLiteral("spectr.bmp")));
+    context_.skinDir = skin;
 
     ApplyAnalyzerSettings(skins::AnalyzerSettings::Read(skin.Path()));
 }

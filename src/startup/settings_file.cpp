@@ -8,6 +8,7 @@
 #include "platform/window_place.h"
 #include "platform/window_snap.h"
 #include "skins/skin_dir.h"
+#include "startup/skin_folder_choice.h"
 
 namespace tavo::startup {
 
@@ -74,7 +75,9 @@ void SaveConfig(const QString& fileName, const SettingsTargets& targets) {
     ini.WriteInteger("Eq", "PosX", targets.eqForm.x());
     ini.WriteInteger("Eq", "PosY", targets.eqForm.y());
 
-    ini.WriteString("Main", "Skin", targets.skinDir.Path());
+    ini.WriteString("Main", "Skin",
+                    targets.appDir ? SkinSetting(*targets.appDir, targets.skinDir.Path())
+                                   : targets.skinDir.Path());
 
     ini.WriteBool("Main", "Replay", targets.transport.RepeatFlag);
     ini.WriteBool("Main", "RandomPlay", targets.transport.RandomPlayFlag);

@@ -11,8 +11,9 @@ namespace tavo::engine {
 class Transport;
 }
 namespace tavo::skins {
+class AppDir;
 class SkinDir;
-}
+}  // namespace tavo::skins
 
 namespace tavo::startup {
 
@@ -25,6 +26,9 @@ struct SettingsTargets {
     const skins::SkinDir& skinDir;
     // [Main] Scale: 1, 2 or 3, or 0 for the automatic scale (not written).
     int* configuredScale = nullptr;
+    // The skin is saved relative to the skins folder of this player that it
+    // lies in; without one, as its full path.
+    const skins::AppDir* appDir = nullptr;
 };
 
 // Applies each value to its window at once; a missing value keeps the

@@ -58,15 +58,13 @@ QImage TavoApplication::ShellPicture(const QString& entryName) const {
 }
 
 std::optional<int> TavoApplication::Create() {
-    const auto skinFolder = ChooseSkinFolder(appDir_.Path(), appDir_.ConfigFileToRead());
+    const auto skinFolder = ChooseSkinFolder(appDir_, appDir_.ConfigFileToRead());
     if (!skinFolder) {
-        messages_.ShowMessage(QStringLiteral("Произошла ошибка при загрузке обложки. "
-                                             "Переустановите приложение или вручную "
-                                             "отредактируйте файл config.ini"),
-                              QStringLiteral("Ошибка"), engine::UserMessages::Icon::Error);
+        ShowSkinError();
         return 1;
     }
-    skinDir_.Set(*skinFolder);
+    skinDir_.Set(skinFolder->folder);
+    skinFallbackToTell_ = skinFolder->configuredSkinUnusable;
 
     // Every hint of every window shows in the graphic hint window, over the
     // archive's hint picture.
@@ -122,6 +120,13 @@ std::optional<int> TavoApplication::Create() {
     return std::nullopt;
 }
 
+void TavoApplication::ShowSkinError() {
+    messages_.ShowMessage(QStringLiteral("Произошла ошибка при загрузке обложки. "
+                                         "Переустановите приложение или вручную "
+                                         "отредактируйте файл config.ini"),
+                          QStringLiteral("Ошибка"), engine::UserMessages::Icon::Error);
+}
+
 namespace {
 
 // Shows a window without making it modal, or brings it forward.
@@ -155,6 +160,12 @@ void TavoApplication::Show() {
     playList_->show();
     eqForm_->show();
     mainWindow_->show();
+    if (skinFallbackToTell_) {
+        skinFallbackToTell_ = false;
+        // Once the loop runs, over a player that already works and plays.
+        QMetaObject::invokeMethod(
+            mainWindow_.get(), [this] { ShowSkinError(); }, Qt::QueuedConnection);
+    }
 }
 
 QString TavoApplication::ConfigFileName() const {
@@ -176,7 +187,7 @@ bool TavoApplication::SaveConfig(QWidget& mainWindow) {
     QDir().mkpath(appDir_.ConfigFolder());
     try {
         startup::SaveConfig(ConfigFileName(), {mainWindow, *playList_, *eqForm_, transport_,
-                                               skinDir_, &configuredScale_});
+                                               skinDir_, &configuredScale_, &appDir_});
     } catch (const platform::IniWriteError& error) {
         messages_.ShowMessage(QString::fromUtf8(error.what()),
                               QGuiApplication::applicationDisplayName(),

@@ -91,6 +91,7 @@ class TavoApplication : public mainwindow::MainWindowHost {
     controls::GraphicHint* Hints() { return hints_.get(); }
 
   private:
+    void ShowSkinError();
     // A picture of the shell archive; empty when it is missing or damaged.
     QImage ShellPicture(const QString& entryName) const;
 
@@ -98,6 +99,8 @@ class TavoApplication : public mainwindow::MainWindowHost {
     engine::UserMessages& messages_;
     skins::AppDir appDir_;
     skins::SkinDir skinDir_;
+    // The configured skin could not be loaded; told once the player shows.
+    bool skinFallbackToTell_ = false;
     int configuredScale_ = 0;  // [Main] Scale as read, written back on close
     QString firstArgument_;
     playlist::TrackList tracks_;

@@ -169,6 +169,41 @@ TEST_F(PlayerProcessTest, SimultaneousStartsEndWithOneRunningPlayer) {
     }
 }
 
+struct SettingsCase {
+    const char* name;
+    const char* config;  // nullptr: no config.ini at all
+};
+
+class SettingsLockOutTest : public PlayerProcessTest,
+                            public ::testing::WithParamInterface<SettingsCase> {};
+
+// Whatever config.ini says of the skin, a start reaches a player that plays.
+TEST_P(SettingsLockOutTest, StartReachesAPlayingPlayer) {
+    QFile::remove(folder_.Config());
+    if (GetParam().config) {
+        QFile config(folder_.Config());
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(GetParam().config);
+    }
+    // A skin folder that lost its bitmaps.
+    QDir().mkpath(folder_.AppDir() + "Skins/Broken");
+    QFile::copy(folder_.AppDir() + "Skins/TavoClassic/skin.ini",
+                folder_.AppDir() + "Skins/Broken/skin.ini");
+    RunningPlayer player;
+    ASSERT_TRUE(player.Start(folder_, {Tone("e2e_440.wav", 440)}));
+    EXPECT_TRUE(Hears({440}, 0.2)) << "peak " << Peak(Recorded());
+    EXPECT_TRUE(player.IsRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SettingsLockOutTest,
+    ::testing::Values(SettingsCase{"NoConfig", nullptr},
+                      SettingsCase{"NoSkinKey", "[Main]\nPosX=10\nPosY=10\n"},
+                      SettingsCase{"MovedInstallation",
+                                   "[Main]\nSkin=/no/such/player/Skins/TavoClassic/\n"},
+                      SettingsCase{"DamagedSkin", "[Main]\nSkin=Skins/Broken/\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PlayerProcessTest, TerminationSignalEndsAPlayingPlayer) {
     RunningPlayer player;
     ASSERT_TRUE(player.Start(folder_, {Tone("e2e_440.wav", 440)}));

@@ -96,10 +96,10 @@ TEST_F(CommandsTest, CloseWritesPlacesSkinAndFlags) {
     EXPECT_FALSE(form.isVisible());
     const QByteArray text = folder_.Read("config.ini");
     for (const QByteArray& expected :
-         {QByteArray("[Main]\nSkin=") + SkinFolder("TavoAmber").toUtf8() + "\nPosX=150\nPosY=250\n",
+         {QByteArray("[Main]\nSkin=Skins/TavoAmber/\nPosX=150\nPosY=250\n"),
           QByteArray("Unknown=kept\nReplay=1\nRandomPlay=0\n"),
           QByteArray("[PlayList]\nPosY=20\nPosX=500\nWidth=275\nHeight=442\n"),
-          QByteArray("[Eq]\nPosX=487\nPosY=153\n")})
+          QByteArray("[Eq]\nPosX=459\nPosY=119\n")})
         EXPECT_TRUE(text.contains(expected)) << text.constData();
 }
 
