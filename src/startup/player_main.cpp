@@ -105,6 +105,7 @@ int RunPlayer(int argc, char** argv, std::optional<tavo::platform::InstanceChann
         channel->Server()->SetHandler([&player](const QByteArray& text) {
             player.MainWindow()->OpenHandedFile(QFile::decodeName(text));
         });
+        player.SetInstanceRelease([&channel] { channel->Release(); });
     }
     const auto remote = tavo::startup::MprisService::Start(player);
     // The splash goes once its one-shot timer has let it: hidden and

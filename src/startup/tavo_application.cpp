@@ -202,7 +202,14 @@ void TavoApplication::Quit() {
     QCoreApplication::quit();
 }
 
+void TavoApplication::ReleaseInstance() {
+    if (release_) {
+        release_();
+    }
+}
+
 void TavoApplication::EndAtOnce() {
+    ReleaseInstance();
     visForm_->Quit();
     // Unlike quit(), exit() sends no close events to the windows.
     QCoreApplication::exit(0);

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -81,6 +82,9 @@ class TavoApplication : public mainwindow::MainWindowHost {
     bool SaveConfig(QWidget& mainWindow) override;
     void Quit() override;
     void EndAtOnce() override;
+    void ReleaseInstance() override;
+    // What ReleaseInstance does: gives up the single-instance claim.
+    void SetInstanceRelease(std::function<void()> release) { release_ = std::move(release); }
     void ShowAboutWindow() override;
     void ShowVisualizationWindow() override;
     void ShowAddonWindow() override;
@@ -101,6 +105,7 @@ class TavoApplication : public mainwindow::MainWindowHost {
     skins::SkinDir skinDir_;
     // The configured skin could not be loaded; told once the player shows.
     bool skinFallbackToTell_ = false;
+    std::function<void()> release_;
     int configuredScale_ = 0;  // [Main] Scale as read, written back on close
     QString firstArgument_;
     playlist::TrackList tracks_;

@@ -204,6 +204,30 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsCase{"DamagedSkin", "[Main]\nSkin=Skins/Broken/\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PlayerProcessTest, ManySecondStartsAtOnceAreEachAnsweredPromptly) {
+    RunningPlayer player;
+    ASSERT_TRUE(player.Start(folder_, {}));
+    constexpr int kStarts = 16;
+    std::vector<std::unique_ptr<QProcess>> starts;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < kStarts; ++i) {
+        auto& start = starts.emplace_back(std::make_unique<QProcess>());
+        start->setProcessEnvironment(folder_.Environment(false));
+        start->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        start->start(folder_.Binary(), {});
+    }
+    for (auto& start : starts) {
+        ASSERT_TRUE(start->waitForFinished(kGuardMs));
+        EXPECT_EQ(start->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(start->exitCode(), 0);
+    }
+    // Every start reaches the running player without waiting behind the
+    // others: no lock stands between them and a player that runs.
+    EXPECT_LT(timer.elapsed(), 4000) << "the last of " << kStarts << " starts waited";
+    EXPECT_TRUE(player.IsRunning());
+}
+
 TEST_F(PlayerProcessTest, TerminationSignalEndsAPlayingPlayer) {
     RunningPlayer player;
     ASSERT_TRUE(player.Start(folder_, {Tone("e2e_440.wav", 440)}));
