@@ -25,7 +25,7 @@
 #include "engine/stream_player.h"
 #include "engine/transport.h"
 #include "playlist/track_list.h"
-#include "playlist/window/tavo_play_list.h"
+#include "playlistwindow/tavo_play_list.h"
 #include "skins/skin_dir.h"
 #include "startup/wine_fonts.h"
 #include "support/audio_fixtures.h"

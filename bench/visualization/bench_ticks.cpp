@@ -27,7 +27,7 @@
 #include "engine/stream_player.h"
 #include "engine/user_messages.h"
 #include "mainwindow/tavo_form.h"
-#include "skins/app_dir.h"
+#include "platform/app_dir.h"
 #include "startup/tavo_application.h"
 #include "startup/wine_fonts.h"
 #include "support/audio_fixtures.h"
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
 
     tavo::bench::SilentMessages messages;
     tavo::startup::TavoApplication player(tavo::audio::CreateAudioLibrary(), messages,
-                                          tavo::skins::AppDir(dir.path()),
+                                          tavo::platform::AppDir(dir.path()),
                                           QString::fromStdString(tone));
     if (player.Create())
         return 1;

@@ -2,7 +2,7 @@
 
 #include "audio/audio_module_entry.h"
 
-#include "audio/audio_library_impl.h"
+#include "audio/create_audio_library.h"
 
 extern "C" __attribute__((visibility("default"))) tavo::audio::AudioLibrary*
 tavo_audio_create_library(uint32_t interfaceVersion) {
@@ -10,5 +10,5 @@ tavo_audio_create_library(uint32_t interfaceVersion) {
         return nullptr;
     }
     // Ownership passes to the loader, which wraps it at once.
-    return std::make_unique<tavo::audio::FfmpegAudioLibrary>().release();
+    return tavo::audio::CreateAudioLibrary().release();
 }

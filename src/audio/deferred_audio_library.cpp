@@ -11,11 +11,11 @@ namespace tavo::audio {
 
 LoadedAudioLibrary LoadAudioModule(const std::string& path) {
     LoadedAudioLibrary loaded;
-    if (std::string refusal = ModuleRefusal(path); !refusal.empty()) {
+    if (std::string refusal = platform::ModuleRefusal(path); !refusal.empty()) {
         loaded.error = std::move(refusal);
         return loaded;
     }
-    loaded.module = ModuleHandle::Open(path, loaded.error);
+    loaded.module = platform::ModuleHandle::Open(path, loaded.error);
     if (!loaded.module) {
         return loaded;
     }

@@ -22,13 +22,13 @@
 
 #include "audio/audio_library.h"
 #include "audio/failed_audio_library.h"
-#include "audio/module_handle.h"
+#include "platform/module_handle.h"
 
 namespace tavo::audio {
 
 // What a load gives: the library and the module its code lives in.
 struct LoadedAudioLibrary {
-    ModuleHandle module;  // declared first, so released after the library
+    platform::ModuleHandle module;  // declared first, so released after the library
     std::unique_ptr<AudioLibrary> library;
     std::string error;  // why there is no library
 };

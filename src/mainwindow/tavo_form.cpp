@@ -11,7 +11,7 @@
 #include "equalizer/eq_form.h"
 #include "mainwindow/skin_menu_item.h"
 #include "playlist/track_list.h"
-#include "playlist/window/tavo_play_list.h"
+#include "playlistwindow/tavo_play_list.h"
 #include "skins/skin_bitmap.h"
 #include "skins/skin_dir.h"
 

@@ -28,7 +28,7 @@
 #include "controls/volume_bar.h"
 #include "mainwindow/main_window_host.h"
 #include "mainwindow/status_display.h"
-#include "playlist/window/play_list_commands.h"
+#include "playlistwindow/play_list_commands.h"
 #include "skins/skin_color.h"
 #include "skins/skin_list.h"
 #include "visualization/analyzers.h"
@@ -50,8 +50,10 @@ class TTavoPlayList;
 namespace tavo::equalizer {
 class TEqForm;
 }
-namespace tavo::skins {
+namespace tavo::platform {
 class AppDir;
+}
+namespace tavo::skins {
 class SkinDir;
 struct AnalyzerSettings;
 }  // namespace tavo::skins
@@ -79,7 +81,7 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
         engine::StreamPlayer& player;
         engine::Transport& transport;
         playlist::TrackList& tracks;
-        const skins::AppDir& appDir;  // where the Skins folder is
+        const platform::AppDir& appDir;  // where the Skins folder is
         skins::SkinDir& skinDir;
         playlist::TTavoPlayList& playList;
         equalizer::TEqForm& eqForm;

@@ -3,7 +3,7 @@
 
 #include "mainwindow/tavo_form.h"
 #include "platform/window_snap.h"
-#include "playlist/window/tavo_play_list.h"
+#include "playlistwindow/tavo_play_list.h"
 
 namespace tavo::mainwindow {
 

@@ -4,6 +4,7 @@
 
 #include "platform/hand_off_client.h"
 #include "platform/hand_off_frame.h"
+#include "platform/instance_lock.h"
 
 namespace tavo::platform {
 namespace {

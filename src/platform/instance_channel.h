@@ -12,9 +12,10 @@
 #include <memory>
 
 #include "platform/hand_off_server.h"
-#include "platform/instance_lock.h"
 
 namespace tavo::platform {
+
+class InstanceLock;
 
 class InstanceChannel {
   public:

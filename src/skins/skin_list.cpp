@@ -7,7 +7,7 @@
 
 namespace tavo::skins {
 
-SkinList SkinList::Build(const AppDir& appDir) {
+SkinList SkinList::Build(const platform::AppDir& appDir) {
     SkinList list;
     for (const QString& folder : appDir.SkinsFolders()) {
         list.Append(folder);

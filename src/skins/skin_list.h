@@ -8,7 +8,7 @@
 #include <QString>
 #include <vector>
 
-#include "skins/app_dir.h"
+#include "platform/app_dir.h"
 #include "skins/skin_data.h"
 
 namespace tavo::skins {
@@ -26,7 +26,7 @@ class SkinList {
     // by name without regard to case. Every entry takes the next index and
     // reads [SkinData] of its skin.ini; only folders that pass
     // SkinFilesPresent get a menu entry. A missing skins folder adds nothing.
-    static SkinList Build(const AppDir& appDir);
+    static SkinList Build(const platform::AppDir& appDir);
 
     int Count() const { return int(items_.size()); }
     const TSkinData& operator[](int skinIndex) const { return items_.at(size_t(skinIndex)); }

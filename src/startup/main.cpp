@@ -11,11 +11,11 @@
 #include <optional>
 #include <stdexcept>
 
-#include "audio/module_handle.h"
+#include "platform/app_dir.h"
 #include "platform/hand_off_frame.h"
 #include "platform/instance_channel.h"
+#include "platform/module_handle.h"
 #include "platform/runtime_folder.h"
-#include "skins/app_dir.h"
 #include "startup/player_entry.h"
 
 namespace {
@@ -57,12 +57,12 @@ int main(int argc, char** argv) {
     }
 
     // This start is the player: it is loaded from the player's own folder.
-    const QString module = tavo::skins::AppDir::OfRunningProgram().PlayerModule();
+    const QString module = tavo::platform::AppDir::OfRunningProgram().PlayerModule();
     const std::string path = QFile::encodeName(module).toStdString();
-    std::string error = tavo::audio::ModuleRefusal(path);
-    tavo::audio::ModuleHandle player;
+    std::string error = tavo::platform::ModuleRefusal(path);
+    tavo::platform::ModuleHandle player;
     if (error.empty()) {
-        player = tavo::audio::ModuleHandle::Open(path, error);
+        player = tavo::platform::ModuleHandle::Open(path, error);
     }
     const auto entry = player ? reinterpret_cast<tavo::startup::PlayerEntry>(
                                     player.Symbol(tavo::startup::kPlayerEntry))

@@ -10,7 +10,7 @@
 
 #include "equalizer/eq_form.h"
 #include "mainwindow/tavo_form.h"
-#include "playlist/window/tavo_play_list.h"
+#include "playlistwindow/tavo_play_list.h"
 #include "startup/mpris_adaptors.h"
 #include "startup/tavo_application.h"
 

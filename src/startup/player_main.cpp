@@ -12,9 +12,9 @@
 #include "audio/deferred_audio_library.h"
 #include "engine/message_box_user_messages.h"
 #include "mainwindow/tavo_form.h"
+#include "platform/app_dir.h"
 #include "platform/display_scale.h"
 #include "platform/instance_channel.h"
-#include "skins/app_dir.h"
 #include "startup/first_paint_marker.h"
 #include "startup/guarded_application.h"
 #include "startup/mpris_service.h"
@@ -54,7 +54,7 @@ int RunPlayer(int argc, char** argv, std::optional<tavo::platform::InstanceChann
     for (int i = 1; i < argc; ++i) {
         arguments.push_back(QByteArray(argv[i]));
     }
-    const tavo::skins::AppDir appDir = tavo::skins::AppDir::OfRunningProgram();
+    const tavo::platform::AppDir appDir = tavo::platform::AppDir::OfRunningProgram();
     auto audio = tavo::audio::DeferredAudioLibrary::ForModule(
         QFile::encodeName(appDir.AudioModule()).toStdString());
 

@@ -10,10 +10,12 @@ class QWidget;
 namespace tavo::engine {
 class Transport;
 }
-namespace tavo::skins {
+namespace tavo::platform {
 class AppDir;
+}
+namespace tavo::skins {
 class SkinDir;
-}  // namespace tavo::skins
+}
 
 namespace tavo::startup {
 
@@ -28,7 +30,7 @@ struct SettingsTargets {
     int* configuredScale = nullptr;
     // The skin is saved relative to the skins folder of this player that it
     // lies in; without one, as its full path.
-    const skins::AppDir* appDir = nullptr;
+    const platform::AppDir* appDir = nullptr;
 };
 
 // Applies each value to its window at once; a missing value keeps the

@@ -2,8 +2,8 @@
 
 #include <QDir>
 
+#include "platform/app_dir.h"
 #include "platform/ini_file.h"
-#include "skins/app_dir.h"
 #include "skins/skin_dir.h"
 #include "skins/skin_files.h"
 
@@ -14,7 +14,7 @@ namespace {
 const QString kSkinsName = QStringLiteral("Skins/");
 
 // The folders that hold a "Skins/" folder: the player's own, then the user's.
-QStringList SkinRoots(const skins::AppDir& appDir) {
+QStringList SkinRoots(const platform::AppDir& appDir) {
     QStringList roots;
     for (const QString& skins : appDir.SkinsFolders())
         roots.append(skins.left(skins.size() - kSkinsName.size()));
@@ -25,7 +25,7 @@ bool Usable(const QString& folder) {
     return skins::SkinFilesPresent(skins::SkinDir(folder).Path());
 }
 
-std::optional<QString> Resolve(const skins::AppDir& appDir, const QString& value) {
+std::optional<QString> Resolve(const platform::AppDir& appDir, const QString& value) {
     // A relative value never depends on the folder the player was started from.
     if (QDir::isAbsolutePath(value)) {
         if (Usable(value))
@@ -40,7 +40,7 @@ std::optional<QString> Resolve(const skins::AppDir& appDir, const QString& value
 }
 
 // The bundled default, else the first complete skin of the player's own.
-std::optional<QString> FallbackSkin(const skins::AppDir& appDir) {
+std::optional<QString> FallbackSkin(const platform::AppDir& appDir) {
     const QString bundled = appDir.SkinsFolder() + QLatin1String(kDefaultSkinName) + '/';
     if (Usable(bundled))
         return bundled;
@@ -55,7 +55,7 @@ std::optional<QString> FallbackSkin(const skins::AppDir& appDir) {
 
 }  // namespace
 
-std::optional<SkinFolderChoice> ChooseSkinFolder(const skins::AppDir& appDir,
+std::optional<SkinFolderChoice> ChooseSkinFolder(const platform::AppDir& appDir,
                                                  const QString& configFile) {
     const platform::IniFile ini(configFile);
     const QString value = ini.ReadString("Main", "Skin", QString());
@@ -73,7 +73,7 @@ std::optional<SkinFolderChoice> ChooseSkinFolder(const skins::AppDir& appDir,
     return std::nullopt;
 }
 
-QString SkinSetting(const skins::AppDir& appDir, const QString& skinFolder) {
+QString SkinSetting(const platform::AppDir& appDir, const QString& skinFolder) {
     for (const QString& root : SkinRoots(appDir)) {
         if (skinFolder.startsWith(root))
             return skinFolder.mid(root.size());

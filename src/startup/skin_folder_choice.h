@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-namespace tavo::skins {
+namespace tavo::platform {
 class AppDir;
 }
 
@@ -26,12 +26,12 @@ struct SkinFolderChoice {
 // A saved name is a folder relative to the player's data folder (or, when
 // installed, the user's), or a full path. With no name, the player's own
 // folder counts when it holds a skin. Nullopt when no usable skin is left.
-std::optional<SkinFolderChoice> ChooseSkinFolder(const skins::AppDir& appDir,
+std::optional<SkinFolderChoice> ChooseSkinFolder(const platform::AppDir& appDir,
                                                  const QString& configFile);
 
 // The [Main] Skin value for `skinFolder`: relative to the player's data folder
 // (or the user's) that holds it ("Skins/<name>/"), so that a moved player
 // still finds it; otherwise the full path.
-QString SkinSetting(const skins::AppDir& appDir, const QString& skinFolder);
+QString SkinSetting(const platform::AppDir& appDir, const QString& skinFolder);
 
 }  // namespace tavo::startup

@@ -14,7 +14,7 @@
 #include "equalizer/eq_form.h"
 #include "mainwindow/tavo_form.h"
 #include "platform/ini_write_error.h"
-#include "playlist/window/tavo_play_list.h"
+#include "playlistwindow/tavo_play_list.h"
 #include "startup/read_shell_entry.h"
 #include "startup/settings_file.h"
 #include "startup/shell_archive.h"
@@ -25,7 +25,7 @@
 namespace tavo::startup {
 
 TavoApplication::TavoApplication(std::unique_ptr<audio::AudioLibrary> audio,
-                                 engine::UserMessages& messages, const skins::AppDir& appDir,
+                                 engine::UserMessages& messages, const platform::AppDir& appDir,
                                  QString firstArgument)
     : audio_(std::move(audio)),
       messages_(messages),

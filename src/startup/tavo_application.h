@@ -16,8 +16,8 @@
 #include "engine/transport.h"
 #include "engine/user_messages.h"
 #include "mainwindow/main_window_host.h"
+#include "platform/app_dir.h"
 #include "playlist/track_list.h"
-#include "skins/app_dir.h"
 #include "skins/skin_dir.h"
 
 namespace tavo::controls {
@@ -54,7 +54,7 @@ class TavoApplication : public mainwindow::MainWindowHost {
     // `appDir`: the player's own folder; `firstArgument`: the first
     // command-line argument, empty without.
     TavoApplication(std::unique_ptr<audio::AudioLibrary> audio, engine::UserMessages& messages,
-                    const skins::AppDir& appDir, QString firstArgument);
+                    const platform::AppDir& appDir, QString firstArgument);
     ~TavoApplication() override;
 
     // Chooses the skin folder and creates the six windows hidden. Returns the
@@ -101,7 +101,7 @@ class TavoApplication : public mainwindow::MainWindowHost {
 
     std::unique_ptr<audio::AudioLibrary> audio_;
     engine::UserMessages& messages_;
-    skins::AppDir appDir_;
+    platform::AppDir appDir_;
     skins::SkinDir skinDir_;
     // The configured skin could not be loaded; told once the player shows.
     bool skinFallbackToTell_ = false;

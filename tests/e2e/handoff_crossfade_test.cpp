@@ -11,7 +11,7 @@
 
 #include "audio/create_audio_library.h"
 #include "mainwindow/tavo_form.h"
-#include "skins/app_dir.h"
+#include "platform/app_dir.h"
 #include "startup/tavo_application.h"
 #include "startup_test_support.h"
 #include "support/audio_fixtures.h"
@@ -58,7 +58,7 @@ TEST(HandOffCrossfade, PausedStreamFadesOutWhileTheHandedFileFadesIn) {
     {
         RecordingMessages messages;
         startup::TavoApplication app(audio::CreateAudioLibrary(), messages,
-                                     skins::AppDir(dir.path()), low);
+                                     platform::AppDir(dir.path()), low);
         ASSERT_EQ(app.Create(), std::nullopt);
         app.Show();
         // After its 2 s fade-in, so that its fade-out is long; the recording,

@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "equalizer/eq_form.h"
-#include "skins/app_dir.h"
+#include "platform/app_dir.h"
 #include "startup/tavo_application.h"
 #include "startup_test_support.h"
 #include "support/recording_audio_library.h"
@@ -27,7 +27,7 @@ class EqStartupTest : public ::testing::Test {
         audio_ = library.get();
         audio_->version = version;
         app_ = std::make_unique<startup::TavoApplication>(
-            std::move(library), messages_, skins::AppDir(folder_.AppDir()), QString());
+            std::move(library), messages_, platform::AppDir(folder_.AppDir()), QString());
         return *app_;
     }
 

@@ -12,7 +12,7 @@
 #include "equalizer/eq_form.h"
 #include "main_window_fixture.h"
 #include "platform/display_scale.h"
-#include "playlist/window/tavo_play_list.h"
+#include "playlistwindow/tavo_play_list.h"
 #include "skins/skin_bitmap.h"
 #include "visualization/frame_pixels.h"
 

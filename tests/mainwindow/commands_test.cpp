@@ -14,7 +14,7 @@
 #include "main_window_fixture.h"
 #include "mainwindow/skin_menu_item.h"
 #include "playlist/track_list.h"
-#include "playlist/window/tavo_play_list.h"
+#include "playlistwindow/tavo_play_list.h"
 #include "skins/skin_catalogue.h"
 #include "visualization/vis_form.h"
 

@@ -10,8 +10,8 @@
 
 #include "controls/graphic_hint.h"
 #include "main_window_fixture.h"
-#include "playlist/window/tavo_play_list.h"
-#include "skins/app_dir.h"
+#include "platform/app_dir.h"
+#include "playlistwindow/tavo_play_list.h"
 #include "skins/skin_bitmap.h"
 #include "skins/skin_catalogue.h"
 
@@ -143,7 +143,7 @@ TEST_F(MainWindowTest, UnreadableSkinBitmapEndsTheStart) {
     top.close();
     folder_.Make("config.ini", "[Main]\nSkin=Skins/TavoClassic/\n");
     startup::TavoApplication app(std::make_unique<RecordingAudioLibrary>(), messages_,
-                                 skins::AppDir(folder_.AppDir()), QString());
+                                 platform::AppDir(folder_.AppDir()), QString());
     EXPECT_THROW(app.Create(), skins::SkinBitmapError);
 }
 

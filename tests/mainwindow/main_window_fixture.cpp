@@ -33,8 +33,8 @@ TTavoForm& MainWindowTest::Make(const QString& skin) {
     auto audio = std::make_unique<RecordingAudioLibrary>();
     audio_ = audio.get();
     configure(*audio_);
-    app_ = std::make_unique<startup::TavoApplication>(std::move(audio), messages_,
-                                                      skins::AppDir(folder_.AppDir()), QString());
+    app_ = std::make_unique<startup::TavoApplication>(
+        std::move(audio), messages_, platform::AppDir(folder_.AppDir()), QString());
     EXPECT_EQ(app_->Create(), std::nullopt);
     app_->Show();
     return Form();

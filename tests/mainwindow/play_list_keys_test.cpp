@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "main_window_fixture.h"
-#include "playlist/window/tavo_play_list.h"
+#include "playlistwindow/tavo_play_list.h"
 
 namespace tavo::mainwindow::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include "equalizer/eq_form.h"
 #include "main_window_fixture.h"
 #include "mainwindow/skin_menu_item.h"
-#include "playlist/window/tavo_play_list.h"
+#include "playlistwindow/tavo_play_list.h"
 #include "skins/skin_catalogue.h"
 #include "skins/skin_dir.h"
 #include "visualization/analyzers.h"

@@ -113,7 +113,7 @@ QColor MeanColour(const QImage& image) {
 
 TEST(BundledSkinsTest, BothAreListedAndLookDifferent) {
     ASSERT_FALSE(BuildDir().isEmpty());
-    const SkinList list = SkinList::Build(AppDir(BuildDir()));
+    const SkinList list = SkinList::Build(platform::AppDir(BuildDir()));
     QStringList captions;
     for (const SkinMenuEntry& entry : list.MenuEntries()) {
         captions << entry.Caption;

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <string_view>
 
-#include "skins/app_dir.h"
+#include "platform/app_dir.h"
 
 namespace tavo::skins::testing {
 
@@ -13,7 +13,7 @@ class SkinFolderFixture {
   public:
     SkinFolderFixture();
 
-    AppDir App() const { return AppDir(dir_.path()); }
+    platform::AppDir App() const { return platform::AppDir(dir_.path()); }
     // AppDir + "Skins/" + name + "/", created.
     QString Folder(const QString& name) const;
     // Every required file as a tiny empty placeholder, except `missing`.

@@ -66,8 +66,8 @@ TEST(SkinListTest, NoSkinsFolderGivesAnEmptyList) {
 }
 
 TEST(SkinPathsTest, FoldersEndWithASlash) {
-    EXPECT_EQ(AppDir(QStringLiteral("/opt/tavo")).Path(), QStringLiteral("/opt/tavo/"));
-    EXPECT_EQ(AppDir(QStringLiteral("/opt/tavo/")).SkinsFolder(),
+    EXPECT_EQ(platform::AppDir(QStringLiteral("/opt/tavo")).Path(), QStringLiteral("/opt/tavo/"));
+    EXPECT_EQ(platform::AppDir(QStringLiteral("/opt/tavo/")).SkinsFolder(),
               QStringLiteral("/opt/tavo/Skins/"));
     SkinDir dir;
     EXPECT_TRUE(dir.IsEmpty());

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QProcess>
 
-#include "skins/app_dir.h"
+#include "platform/app_dir.h"
 #include "startup/skin_folder_choice.h"
 #include "startup_test_support.h"
 #include "support/bundled_skin.h"
@@ -40,7 +40,7 @@ TEST_F(DefaultConfigTest, FreshFolderStartsWithTheBundledSkin) {
     ASSERT_TRUE(WriteDefault(folder));
     EXPECT_EQ(folder.Read("config.ini"),
               "[Main]\nSkin=Skins/TavoClassic/\n[Eq]\nPosX=459\nPosY=119\n");
-    const auto chosen = ChooseSkinFolder(skins::AppDir(folder.AppDir()), folder.Config());
+    const auto chosen = ChooseSkinFolder(platform::AppDir(folder.AppDir()), folder.Config());
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->folder, folder.AppDir() + "Skins/TavoClassic/");
     EXPECT_FALSE(chosen->configuredSkinUnusable);
@@ -57,7 +57,7 @@ TEST_F(DefaultConfigTest, FileThePlayerWroteSurvivesARebuild) {
 TEST_F(DefaultConfigTest, BuildTreeNamesAnInstalledSkin) {
     const QString build = qEnvironmentVariable("TAVO_BUILD_DIR") + '/';
     ASSERT_TRUE(QFile::exists(build + "config.ini"));
-    const auto skin = ChooseSkinFolder(skins::AppDir(build), build + "config.ini");
+    const auto skin = ChooseSkinFolder(platform::AppDir(build), build + "config.ini");
     ASSERT_TRUE(skin.has_value());
     EXPECT_NE(skin->folder, build);
     EXPECT_FALSE(skin->configuredSkinUnusable);

@@ -11,9 +11,9 @@
 #include "engine/transport.h"
 #include "equalizer/eq_form.h"
 #include "mainwindow/tavo_form.h"
+#include "platform/app_dir.h"
 #include "playlist/track_list.h"
-#include "playlist/window/tavo_play_list.h"
-#include "skins/app_dir.h"
+#include "playlistwindow/tavo_play_list.h"
 #include "skins/skin_dir.h"
 #include "startup/skin_folder_choice.h"
 #include "startup_test_support.h"
@@ -280,7 +280,7 @@ TEST_P(SkinFolderChoice, ResolvesTheSavedSkinOrFallsBackToABundledOne) {
     }
     QString expected = QString::fromUtf8(GetParam().expected);
     expected.replace("@", folder.AppDir());
-    const auto chosen = ChooseSkinFolder(skins::AppDir(folder.AppDir()), folder.Config());
+    const auto chosen = ChooseSkinFolder(platform::AppDir(folder.AppDir()), folder.Config());
     if (expected.isEmpty()) {
         EXPECT_FALSE(chosen.has_value()) << chosen->folder.toStdString();
     } else {
@@ -329,7 +329,7 @@ struct SettingCase {
 class SkinSetting : public ::testing::TestWithParam<SettingCase> {};
 
 TEST_P(SkinSetting, IsSavedRelativeToThePlayersFolder) {
-    const skins::AppDir appDir("/opt/tavo/");
+    const platform::AppDir appDir("/opt/tavo/");
     const QString folder = QString::fromUtf8(GetParam().folder).replace("@", "/opt/tavo/");
     const QString expected = QString::fromUtf8(GetParam().expected).replace("@", "/opt/tavo/");
     EXPECT_EQ(startup::SkinSetting(appDir, folder), expected);
@@ -349,7 +349,7 @@ TEST(SettingsFile, SkinIsSavedRelativeSoThatAMovedPlayerFindsIt) {
         Windows w;
         w.skinDir.Set(folder.AppDir() + "Skins/Base/");
         SettingsTargets targets = w.Targets();
-        const skins::AppDir appDir(folder.AppDir());
+        const platform::AppDir appDir(folder.AppDir());
         targets.appDir = &appDir;
         SaveConfig(folder.Config(), targets);
     }
@@ -358,7 +358,7 @@ TEST(SettingsFile, SkinIsSavedRelativeSoThatAMovedPlayerFindsIt) {
     // The same folder somewhere else reads the saved skin back from there.
     AppFolder moved;
     moved.Make("config.ini", text);
-    const auto chosen = ChooseSkinFolder(skins::AppDir(moved.AppDir()), moved.Config());
+    const auto chosen = ChooseSkinFolder(platform::AppDir(moved.AppDir()), moved.Config());
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->folder, moved.AppDir() + "Skins/Base/");
     EXPECT_FALSE(chosen->configuredSkinUnusable);

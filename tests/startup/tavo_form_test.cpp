@@ -7,8 +7,8 @@
 
 #include "engine/track_end_event.h"
 #include "equalizer/eq_form.h"
-#include "playlist/window/tavo_play_list.h"
-#include "skins/app_dir.h"
+#include "platform/app_dir.h"
+#include "playlistwindow/tavo_play_list.h"
 #include "skins/skin_dir.h"
 #include "startup/tavo_application.h"
 #include "startup_test_support.h"
@@ -34,7 +34,7 @@ class PlayerTest : public ::testing::Test {
         audio_ = audio.get();
         configure(*audio_);
         app_ = std::make_unique<TavoApplication>(std::move(audio), messages_,
-                                                 skins::AppDir(folder_.AppDir()), firstArgument);
+                                                 platform::AppDir(folder_.AppDir()), firstArgument);
         return *app_;
     }
 

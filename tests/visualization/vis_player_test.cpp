@@ -36,7 +36,7 @@ TEST(VisPlayerTest, StartedPluginFollowsThePlayersTracksUntilTheQuit) {
     ASSERT_TRUE(QFile::copy(TAVO_RECORDING_ALPHA, QString::fromStdString(plugin)));
 
     testing::RecordingMessages messages;
-    TavoApplication app(audio::CreateAudioLibrary(), messages, skins::AppDir(folder.AppDir()),
+    TavoApplication app(audio::CreateAudioLibrary(), messages, platform::AppDir(folder.AppDir()),
                         QString());
     ASSERT_EQ(app.Create(), std::nullopt);
     visualization::TVisForm& form = *app.VisForm();

@@ -1,4 +1,4 @@
-#include "playlist/window/resize_outline.h"
+#include "playlistwindow/resize_outline.h"
 
 #include <QPainter>
 #include <QRegion>

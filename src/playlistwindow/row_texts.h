@@ -11,7 +11,7 @@
 #include <QString>
 #include <unordered_map>
 
-#include "playlist/window/fit_text.h"
+#include "playlistwindow/fit_text.h"
 
 namespace tavo::playlist {
 

@@ -1,4 +1,4 @@
-#include "playlist/window/track_row_delegate.h"
+#include "playlistwindow/track_row_delegate.h"
 
 #include <QPainter>
 

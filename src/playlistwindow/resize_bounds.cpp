@@ -1,4 +1,4 @@
-#include "playlist/window/resize_bounds.h"
+#include "playlistwindow/resize_bounds.h"
 
 namespace tavo::playlist {
 

@@ -1,6 +1,6 @@
 // Which folders the player uses, running in place or installed.
 
-#include "skins/app_dir.h"
+#include "platform/app_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 
 namespace tavo::skins {
 namespace {
+
+using platform::AppDir;
 
 // A prefix with bin/ and share/tavo/, as `cmake --install` leaves it.
 class InstalledPrefix {

@@ -1,4 +1,4 @@
-#include "playlist/window/tavo_play_list.h"
+#include "playlistwindow/tavo_play_list.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -12,8 +12,8 @@
 #include "engine/transport.h"
 #include "platform/window_snap.h"
 #include "playlist/track_list.h"
-#include "playlist/window/frame_picture.h"
-#include "playlist/window/resize_bounds.h"
+#include "playlistwindow/frame_picture.h"
+#include "playlistwindow/resize_bounds.h"
 #include "skins/skin_bitmap.h"
 #include "skins/skin_dir.h"
 

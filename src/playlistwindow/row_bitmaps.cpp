@@ -1,4 +1,4 @@
-#include "playlist/window/row_bitmaps.h"
+#include "playlistwindow/row_bitmaps.h"
 
 #include <QFileInfo>
 

@@ -16,9 +16,9 @@
 #include <QFont>
 #include <QFontMetrics>
 
-#include "playlist/window/fit_text.h"
-#include "playlist/window/row_bitmaps.h"
-#include "playlist/window/row_texts.h"
+#include "playlistwindow/fit_text.h"
+#include "playlistwindow/row_bitmaps.h"
+#include "playlistwindow/row_texts.h"
 
 namespace tavo::engine {
 class Transport;

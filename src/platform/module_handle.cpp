@@ -1,11 +1,11 @@
-#include "audio/module_handle.h"
+#include "platform/module_handle.h"
 
 #include <dlfcn.h>
 
 #include <filesystem>
 #include <utility>
 
-namespace tavo::audio {
+namespace tavo::platform {
 
 namespace fs = std::filesystem;
 
@@ -74,4 +74,4 @@ void* ModuleHandle::Symbol(const char* name) const {
     return handle_ ? dlsym(handle_, name) : nullptr;
 }
 
-}  // namespace tavo::audio
+}  // namespace tavo::platform

@@ -1,10 +1,10 @@
-#include "skins/app_dir.h"
+#include "platform/app_dir.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
-namespace tavo::skins {
+namespace tavo::platform {
 
 namespace {
 
@@ -88,4 +88,4 @@ QStringList AppDir::WinampPluginFolders() const {
     return InOwnThenUser(library_, QStringLiteral("WinampPlugins/"));
 }
 
-}  // namespace tavo::skins
+}  // namespace tavo::platform

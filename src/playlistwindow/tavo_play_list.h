@@ -21,10 +21,10 @@
 #include "controls/tavo_list_box.h"
 #include "controls/tavo_panel.h"
 #include "controls/tavo_scroll_bar.h"
-#include "playlist/window/drop_queue.h"
-#include "playlist/window/play_list_commands.h"
-#include "playlist/window/resize_outline.h"
-#include "playlist/window/track_row_delegate.h"
+#include "playlistwindow/drop_queue.h"
+#include "playlistwindow/play_list_commands.h"
+#include "playlistwindow/resize_outline.h"
+#include "playlistwindow/track_row_delegate.h"
 
 class QMimeData;
 

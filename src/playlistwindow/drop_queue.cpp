@@ -1,4 +1,4 @@
-#include "playlist/window/drop_queue.h"
+#include "playlistwindow/drop_queue.h"
 
 #include <QElapsedTimer>
 

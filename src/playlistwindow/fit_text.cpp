@@ -1,4 +1,4 @@
-#include "playlist/window/fit_text.h"
+#include "playlistwindow/fit_text.h"
 
 namespace tavo::playlist {
 

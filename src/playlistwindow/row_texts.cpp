@@ -1,4 +1,4 @@
-#include "playlist/window/row_texts.h"
+#include "playlistwindow/row_texts.h"
 
 #include "playlist/track_list.h"
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace tavo::audio {
+namespace tavo::platform {
 
 class ModuleHandle {
   public:
@@ -37,4 +37,4 @@ class ModuleHandle {
 // users may write nor sits in a folder they may write.
 std::string ModuleRefusal(const std::string& path);
 
-}  // namespace tavo::audio
+}  // namespace tavo::platform

@@ -1,4 +1,4 @@
-#include "playlist/window/frame_picture.h"
+#include "playlistwindow/frame_picture.h"
 
 #include <QPainter>
 

@@ -10,7 +10,7 @@
 #include <climits>
 
 #include "play_list_fixture.h"
-#include "playlist/window/resize_bounds.h"
+#include "playlistwindow/resize_bounds.h"
 
 namespace tavo::playlist {
 namespace {

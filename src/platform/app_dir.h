@@ -13,7 +13,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace tavo::skins {
+namespace tavo::platform {
 
 class AppDir {
   public:
@@ -74,4 +74,4 @@ class AppDir {
     QString userData_;  // empty for a player running in place
 };
 
-}  // namespace tavo::skins
+}  // namespace tavo::platform
