@@ -84,7 +84,14 @@ bool StreamPlayer::PlayFile(const QString& fileName, HSTREAM& stream) {
     audio_.ChannelSetAttribute(FadeStream, audio::ATTRIB_VOL, -1.0f);
 
     OutLevel = 0;
-    Enable(OutTimer);
+    // A file over before the fade-in's first tick would be heard at its
+    // starting level 0 only: it plays unfaded.
+    if (stream != 0 && ShorterThanOneTick(stream)) {
+        OutLevel = FadeInCeiling;
+        OutTimer->stop();
+    } else {
+        Enable(OutTimer);
+    }
 
     if (stream == 0)
         return false;
@@ -109,7 +116,25 @@ void StreamPlayer::FadeTimerTick() {
     }
 }
 
+void StreamPlayer::Resume() {
+    audio_.ChannelPlay(CurrentStream, false);
+    if (OutLevel < FadeInCeiling)
+        Enable(OutTimer);
+}
+
+bool StreamPlayer::ShorterThanOneTick(HSTREAM stream) {
+    const double seconds =
+        audio_.ChannelBytes2Seconds(stream, audio_.ChannelGetLength(stream, audio::POS_BYTE));
+    return seconds >= 0 && seconds * 1000 < TOutTimer::IntervalMs;
+}
+
 void StreamPlayer::OutTimerTick() {
+    // A paused or stopped stream's fade-in waits with it; Resume() goes on
+    // from where it was.
+    if (audio_.ChannelIsActive(CurrentStream) != audio::ACTIVE_PLAYING) {
+        OutTimer->stop();
+        return;
+    }
     OutLevel += FadeStep;
     audio_.ChannelSetAttribute(CurrentStream, audio::ATTRIB_VOL, float(OutLevel) / 100.0f);
     if (OutLevel >= FadeInCeiling)

@@ -60,6 +60,9 @@ class StreamPlayer : public QObject {
 
     void FadeTimerTick();
     void OutTimerTick();
+    // Plays the current stream on from where it was paused or stopped, and
+    // with it a fade-in that was waiting.
+    void Resume();
 
     // Sync callback registered for the end of every started stream; `user` is
     // the StreamPlayer. Runs on the library's thread.
@@ -76,6 +79,8 @@ class StreamPlayer : public QObject {
     audio::AudioLibrary& Audio() { return audio_; }
 
   private:
+    // The stream lasts less than one tick of the fade-in.
+    bool ShorterThanOneTick(HSTREAM stream);
     audio::AudioLibrary& audio_;
     std::atomic<QObject*> trackEndTarget_;
 };

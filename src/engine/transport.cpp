@@ -34,7 +34,7 @@ void Transport::PlayLine(int index) {
 
 void Transport::Play() {
     if (player_.CurrentStream != 0) {
-        player_.Audio().ChannelPlay(player_.CurrentStream, false);
+        player_.Resume();
         return;
     }
     const int selected = list_.ItemIndex();

@@ -339,7 +339,9 @@ TEST_P(FadeInTest, FiftyTicksToFullVolume) {
     EXPECT_FALSE(f.player.OutTimer->isActive());
     EXPECT_EQ(f.player.OutLevel, 100);
     EXPECT_FLOAT_EQ(f.audio.stream(1)->volume, 1.0f);
-    EXPECT_EQ(f.audio.calls.size(), 50u);
+    // One volume per tick; each tick also asks whether the stream is paused.
+    EXPECT_EQ(f.audio.changes().size(), 50u);
+    EXPECT_EQ(f.audio.callsOf("ChannelIsActive").size(), 50u);
     EXPECT_EQ(f.audio.calls.back(), "ChannelSetAttribute(1,2,1)");
     EXPECT_TRUE(f.audio.callsOf("GetVolume").empty());
 }
