@@ -100,7 +100,8 @@ bool StreamPlayer::PlayFile(const QString& fileName, HSTREAM& stream) {
     audio_.ChannelSetAttribute(stream, audio::ATTRIB_VOL, float(OutLevel) / 100.0f);
     const bool ok = audio_.ChannelPlay(stream, false);
     audio_.ChannelSetSync(stream, audio::SYNC_END, 0, &StreamPlayer::EndSyncProc, this);
-    if (opener == Opener::General && RenderVisualization)
+    // A running visualization follows every new stream, whatever its opener.
+    if (RenderVisualization)
         RenderVisualization(CurrentStream);
     return ok;
 }
