@@ -184,6 +184,12 @@ void Stream::StopSoundLocked(const Lock& lock) {
         Enter(lock, State::Stopped);
         return;
     }
+    RenderFallLocked(lock);
+    anchor_ = decoder_->Position();
+    Enter(lock, State::Stopped);
+}
+
+void Stream::RenderFallLocked(const Lock&) {
     // The end of a fade: the volume glides to silence already, and its glide
     // is the fall. Otherwise the edge ramp falls from the present gain.
     size_t frames = edge_.Frames();
@@ -203,8 +209,6 @@ void Stream::StopSoundLocked(const Lock& lock) {
     }
     tailFrames_ = done;
     tailAdded_ = 0;
-    anchor_ = decoder_->Position();
-    Enter(lock, State::Stopped);
 }
 
 void Stream::Free() {
@@ -269,9 +273,12 @@ bool Stream::SetPosition(int64_t frame) {
     Lock lock(mutex_);
     if (!decoder_ || frame < 0 || frame > decoder_->LengthFrames())
         return false;
-    // Sound already mixed plays out; a playing stream rises again from the
-    // new position.
+    // Sound already mixed plays out and falls at the old place (unless a
+    // fall is still to be heard); a playing stream rises again from the new
+    // position.
     const bool sounding = Sounding(lock);
+    if (state_ == State::Playing && tailAdded_ >= tailFrames_)
+        RenderFallLocked(lock);
     MoveToLocked(lock, frame);
     Enter(lock, sounding ? State::Starting : State::Stopped);
     return true;

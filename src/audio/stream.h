@@ -137,6 +137,8 @@ class Stream {
     void MoveToLocked(const Lock&, int64_t frame);
     // Stops a playing stream: renders its fall into the tail.
     void StopSoundLocked(const Lock&);
+    // Renders the fall to silence from the present place into the tail.
+    void RenderFallLocked(const Lock&);
     // Renders up to `frames` (at most kMaxBlockFrames) output frames after
     // effects, volume and edge ramp; *stereo points at them.
     int Render(int frames, float** stereo);
