@@ -226,6 +226,11 @@ bool Stream::Silent() const {
     return tailAdded_ >= tailFrames_ && !Sounding(lock);
 }
 
+bool Stream::FallPending() const {
+    Lock lock(mutex_);
+    return tailAdded_ < tailFrames_;
+}
+
 bool Stream::IsPlaying(int64_t heard) const {
     Lock lock(mutex_);
     return Sounding(lock) && !EndHeardLocked(lock, heard);

@@ -79,6 +79,8 @@ class Stream {
     void Free();
     // True once nothing of the stream is left to mix.
     bool Silent() const;
+    // True while the fall of a stop (or a seek) is still to be mixed.
+    bool FallPending() const;
 
     DWORD Level(int64_t heard) const;
     DWORD Data(int64_t heard, void* buffer, DWORD length);
