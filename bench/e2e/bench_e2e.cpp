@@ -39,7 +39,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using tavo::bench::CorePercentOver;
 using tavo::bench::Median;
+using tavo::bench::Memory;
 using tavo::bench::MonotonicNs;
 using tavo::bench::Spawn;
 
@@ -67,55 +69,6 @@ int64_t StartAndWaitForPaint(const std::string& binary, const fs::path& work,
     std::ifstream in(marker);
     int64_t painted = 0;
     return in >> painted ? painted - start : -1;
-}
-
-// Resident and written memory of a process in MB, from smaps_rollup.
-std::pair<double, double> Memory(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
-    double rss = -1, priv = 0;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string key;
-        long kb = 0;
-        if (!(fields >> key >> kb)) {
-            continue;  // the first line names the mapping range
-        }
-        if (key == "Rss:")
-            rss = double(kb) / 1024;
-        else if (key == "Anonymous:")
-            priv += double(kb) / 1024;
-    }
-    return {rss, priv};
-}
-
-// User + system time of a process in seconds.
-double CpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(in, line);
-    // Fields after the command's closing parenthesis; utime and stime are the
-    // 12th and 13th of them.
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 1; i <= 13 && fields >> field; ++i) {
-        if (i == 12)
-            utime = std::stol(field);
-        if (i == 13)
-            stime = std::stol(field);
-    }
-    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
-}
-
-// User + system time of a process over the next `seconds`, percent of one
-// core.
-double CorePercentOver(pid_t pid, int seconds) {
-    const double before = CpuSeconds(pid);
-    const int64_t start = MonotonicNs();
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    const double cpu = CpuSeconds(pid) - before;
-    return 100.0 * cpu / (double(MonotonicNs() - start) / 1e9);
 }
 
 }  // namespace

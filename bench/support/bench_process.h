@@ -1,14 +1,23 @@
 #pragma once
 // What the benchmarks of the real player share: the clock they time with,
-// starting a program, and the median of their runs.
+// starting a program, the median of their runs, and what /proc says of a
+// running process.
 
 #include <spawn.h>
 #include <sys/types.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -40,6 +49,55 @@ inline pid_t Spawn(const std::string& binary, const std::vector<std::string>& ar
 inline double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? -1 : values[values.size() / 2];
+}
+
+// Resident and anonymous memory of a process in MB, from smaps_rollup.
+inline std::pair<double, double> Memory(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    double rss = -1, priv = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string key;
+        long kb = 0;
+        if (!(fields >> key >> kb)) {
+            continue;  // the first line names the mapping range
+        }
+        if (key == "Rss:")
+            rss = double(kb) / 1024;
+        else if (key == "Anonymous:")
+            priv += double(kb) / 1024;
+    }
+    return {rss, priv};
+}
+
+// User + system time of a process in seconds.
+inline double CpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    // Fields after the command's closing parenthesis; utime and stime are the
+    // 12th and 13th of them.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 1; i <= 13 && fields >> field; ++i) {
+        if (i == 12)
+            utime = std::stol(field);
+        if (i == 13)
+            stime = std::stol(field);
+    }
+    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+// User + system time of a process over the next `seconds`, percent of one
+// core.
+inline double CorePercentOver(pid_t pid, int seconds) {
+    const double before = CpuSeconds(pid);
+    const int64_t start = MonotonicNs();
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const double cpu = CpuSeconds(pid) - before;
+    return 100.0 * cpu / (double(MonotonicNs() - start) / 1e9);
 }
 
 }  // namespace tavo::bench

@@ -60,6 +60,17 @@ TTavoForm::TTavoForm(Context context, QWidget* parent)
     Analyzer->KeepStepWith(Timer1);
     // The window opens with the status already drawn.
     Timer1Timer();
+    // Nothing ticks while nobody can see the window; the first frame seen
+    // again is drawn at once.
+    connect(&Exposure, &controls::WindowExposure::seenChanged, this, [this](bool seen) {
+        if (seen) {
+            Timer1.start();
+            Timer1Timer();
+        } else {
+            Timer1.stop();
+        }
+        Analyzer->SetSeen(seen);
+    });
 }
 
 TTavoForm::~TTavoForm() {

@@ -26,6 +26,7 @@
 #include "controls/tavo_button.h"
 #include "controls/tavo_panel.h"
 #include "controls/volume_bar.h"
+#include "controls/window_exposure.h"
 #include "mainwindow/main_window_host.h"
 #include "mainwindow/status_display.h"
 #include "playlistwindow/play_list_commands.h"
@@ -158,6 +159,8 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
 
     std::unique_ptr<StatusDisplay> Status;
     QTimer Timer1;
+    // Whether anyone can see the window; Timer1 and AnalyzerTimer stop while not.
+    controls::WindowExposure Exposure{*this};
 
     // The popup menu and its items.
     QMenu MainMenu;

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QWindow>
+#include <algorithm>
 #include <cstddef>
 #include <span>
 
@@ -23,6 +25,22 @@
 #include "visualization/vis_form.h"
 
 namespace tavo::startup {
+
+namespace {
+
+// Whether a window other than `main` can be seen, say an add-on's own: with
+// the main window out of sight, only such a window still shows the analysis
+// the add-ons are fed.
+bool AnotherWindowSeen(const QWidget& main) {
+    const QWindow* mainHandle = main.windowHandle();
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.begin(), windows.end(), [mainHandle](const QWindow* window) {
+        return window != mainHandle && window->isExposed() &&
+               window->visibility() != QWindow::Minimized;
+    });
+}
+
+}  // namespace
 
 TavoApplication::TavoApplication(std::unique_ptr<audio::AudioLibrary> audio,
                                  engine::UserMessages& messages, const platform::AppDir& appDir,
@@ -101,16 +119,18 @@ std::optional<int> TavoApplication::Create() {
     }
     static_assert(visualization::Analyzers::kSpectrumFloats == addons::kRenderFftFloats &&
                   visualization::Analyzers::kSampleBytes == addons::kRenderSampleBytes);
-    mainWindow_->Analyzer->SetRenderHook([this](const audio::CHANNELINFO& info, float* spectrum,
-                                                void* samples, audio::DWORD left,
-                                                audio::DWORD right) {
-        addons_.RenderAddons(
-            info,
-            std::span<const float, addons::kRenderFftFloats>(spectrum, addons::kRenderFftFloats),
-            std::span<const std::byte, addons::kRenderSampleBytes>(
-                static_cast<const std::byte*>(samples), addons::kRenderSampleBytes),
-            left, right);
-    });
+    mainWindow_->Analyzer->SetRenderHook(
+        [this](const audio::CHANNELINFO& info, float* spectrum, void* samples, audio::DWORD left,
+               audio::DWORD right) {
+            addons_.RenderAddons(
+                info,
+                std::span<const float, addons::kRenderFftFloats>(spectrum,
+                                                                 addons::kRenderFftFloats),
+                std::span<const std::byte, addons::kRenderSampleBytes>(
+                    static_cast<const std::byte*>(samples), addons::kRenderSampleBytes),
+                left, right);
+        },
+        [this] { return addons_.AddonCount() > 0 && AnotherWindowSeen(*mainWindow_); });
     aboutForm_ = std::make_unique<about::TAboutForm>(
         *audio_, [this] { return player_.CurrentStream; },
         [this] { return ShellPicture("about.bmp"); });

@@ -40,6 +40,17 @@ void Analyzers::RestartInStep() {
     }
 }
 
+void Analyzers::SetSeen(bool seen) {
+    seen_ = seen;
+    if (seen) {
+        timer_.start();
+        if (mode_ == 1)
+            RestartInStep();
+    } else if (!RenderWanted()) {
+        timer_.stop();
+    }
+}
+
 void Analyzers::NextMode() {
     mode_ = mode_ % 3 + 1;
     timer_.setInterval(mode_ == 1 ? kSpectrumIntervalMs : kScopeIntervalMs);
@@ -51,17 +62,31 @@ void Analyzers::AnalyzerTick() {
     const audio::HSTREAM stream = currentStream_();
     if (!analyzerBox_ || library_.ChannelIsActive(stream) != audio::ACTIVE_PLAYING)
         return;
+    if (!seen_ && !RenderWanted())
+        return;
     const audio::DWORD level = library_.ChannelGetLevel(stream);
     const audio::DWORD left = level & 0xFFFFu;
     const audio::DWORD right = level >> 16;
-    DrawLevelMeter(levelsBox_->DrawingCanvas(), level, LevelsPenColor);
+    if (seen_)
+        DrawLevelMeter(levelsBox_->DrawingCanvas(), level, LevelsPenColor);
 
     // Zeroed, so that a failed fetch draws silence rather than old stack.
     std::array<float, kSpectrumFloats> spectrum{};
-    std::array<uint32_t, kSampleBytes / sizeof(uint32_t)> samples{};
+    std::array<uint32_t, kSampleWords> samples{};
     library_.ChannelGetData(stream, spectrum.data(), audio::DATA_FFT1024);
     library_.ChannelGetData(stream, samples.data(), kSampleRequest);
 
+    if (seen_)
+        DrawAndPresent(stream, spectrum, samples);
+    audio::CHANNELINFO info;
+    library_.ChannelGetInfo(stream, &info);
+    if (renderHook_)
+        renderHook_(info, spectrum.data(), samples.data(), left, right);
+}
+
+void Analyzers::DrawAndPresent(audio::HSTREAM stream,
+                               const std::array<float, kSpectrumFloats>& spectrum,
+                               const std::array<uint32_t, kSampleWords>& samples) {
     switch (mode_) {
         case 1:
             Spectrum.Draw(analyzerBox_->DrawingCanvas(), spectrum, 0, 0);
@@ -86,11 +111,6 @@ void Analyzers::AnalyzerTick() {
         posBar_->setMax(length);
         posBar_->setPosition(position);
     }
-
-    audio::CHANNELINFO info;
-    library_.ChannelGetInfo(stream, &info);
-    if (renderHook_)
-        renderHook_(info, spectrum.data(), samples.data(), left, right);
 }
 
 }  // namespace tavo::visualization

@@ -6,7 +6,9 @@
 // picture. A click on either surface switches to the next mode.
 
 #include <QObject>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 #include "audio/audio_library.h"
@@ -31,6 +33,7 @@ class Analyzers : public QObject {
     // (kSampleBytes) and the two channel levels (0 ... 32768).
     static constexpr size_t kSpectrumFloats = 2049;
     static constexpr size_t kSampleBytes = 8196;
+    static constexpr size_t kSampleWords = kSampleBytes / sizeof(uint32_t);
     using RenderHook = std::function<void(const audio::CHANNELINFO& info, float* spectrum,
                                           void* samples, audio::DWORD left, audio::DWORD right)>;
 
@@ -63,8 +66,16 @@ class Analyzers : public QObject {
     // together with AnalyzerTimer now and whenever the spectrum comes back, so
     // that both ticks fall in one wake-up and their repaints in one paint.
     void KeepStepWith(QTimer& clock);
-    // Called for every tick that draws (empty: no add-ons).
-    void SetRenderHook(RenderHook hook) { renderHook_ = std::move(hook); }
+    // Called for every tick that draws (empty: no add-ons); `wanted` says
+    // whether anyone takes the data while the surfaces cannot be seen.
+    void SetRenderHook(RenderHook hook, std::function<bool()> wanted = {}) {
+        renderHook_ = std::move(hook);
+        renderWanted_ = std::move(wanted);
+    }
+    // Whether anyone can see the surfaces. Unseen, a tick draws nothing and
+    // fetches data only for a render hook that wants it; without one the
+    // clock stops until the surfaces are seen again.
+    void SetSeen(bool seen);
 
   public slots:
     // 1 -> 2 -> 3 -> 1, with the timer at 20 ms for the spectrum and 33 ms
@@ -74,6 +85,9 @@ class Analyzers : public QObject {
 
   private:
     void RestartInStep();
+    void DrawAndPresent(audio::HSTREAM stream, const std::array<float, kSpectrumFloats>& spectrum,
+                        const std::array<uint32_t, kSampleWords>& samples);
+    bool RenderWanted() const { return renderHook_ && renderWanted_ && renderWanted_(); }
 
     audio::AudioLibrary& library_;
     StreamSource currentStream_;
@@ -83,7 +97,9 @@ class Analyzers : public QObject {
     controls::TPosBar* posBar_ = nullptr;
     QTimer* stepClock_ = nullptr;
     RenderHook renderHook_;
+    std::function<bool()> renderWanted_;
     int mode_ = 1;
+    bool seen_ = true;
 };
 
 }  // namespace tavo::visualization

@@ -1,7 +1,8 @@
 // The analysers in the real main window, offscreen, on the recording fake:
 // the spectrum over the skin's spectr.bmp, the level meter in the skin's
 // colour, the mode switch by clicks on either surface, and a skin switch
-// that brings the new skin's background and colours.
+// that brings the new skin's background and colours; nothing ticks while
+// nobody can see the window.
 
 #include <QTest>
 
@@ -96,6 +97,38 @@ TEST_F(AnalyzerWiring, ASkinSwitchBringsItsSpectrumBackgroundAndColours) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(
         SamePixels(Shot(form), {25, 37, 80, 30}, SkinBitmap("TavoAmber", "spectr.bmp"), {0, 0}));
+}
+
+TEST_F(AnalyzerWiring, NothingTicksWhileNobodySeesTheWindow) {
+    TTavoForm& form = Make();
+    Play();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form.Exposure.Seen());
+    const struct {
+        const char* how;
+        void (*away)(QWidget&);
+    } ways[] = {{"minimised", [](QWidget& w) { w.showMinimized(); }},
+                {"hidden", [](QWidget& w) { w.hide(); }}};
+    for (const auto& way : ways) {
+        way.away(form);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(form.Exposure.Seen()) << way.how;
+        EXPECT_FALSE(form.Timer1.isActive()) << way.how;
+        EXPECT_FALSE(form.Analyzer->AnalyzerTimer().isActive()) << way.how;
+        // A tick that still comes fetches nothing without add-ons to feed.
+        Audio().clearCalls();
+        form.Analyzer->AnalyzerTick();
+        EXPECT_TRUE(Audio().callsOf("ChannelGetData").empty()) << way.how;
+
+        form.showNormal();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(form.Exposure.Seen()) << way.how;
+        EXPECT_TRUE(form.Timer1.isActive()) << way.how;
+        EXPECT_TRUE(form.Analyzer->AnalyzerTimer().isActive()) << way.how;
+        Audio().clearCalls();
+        form.Analyzer->AnalyzerTick();
+        EXPECT_FALSE(Audio().callsOf("ChannelGetData").empty()) << way.how;
+    }
 }
 
 }  // namespace
