@@ -229,15 +229,35 @@ TEST_F(CommandsTest, OpenButtonStaysPressedWhileTheOpenDialogIsShownAndCancelCha
     EXPECT_TRUE(Audio().callsOf("StreamCreateFile").empty());
 }
 
-TEST_F(CommandsTest, MinimiseSendsAllThreeWindowsAwayAndTheyComeBackTogether) {
+TEST_F(CommandsTest, MinimiseSendsEveryShownWindowAwayAndTheyComeBackTogether) {
     TTavoForm& form = Make();
+    App().ShowAboutWindow();
+    App().ShowVisualizationWindow();
+    App().ShowAddonWindow();
+    // A window a plug-in opened of its own.
+    QWidget pluginWindow;
+    pluginWindow.show();
+    const std::vector<QWidget*> others = {App().PlayList(), App().EqForm(),     App().AboutForm(),
+                                          App().VisForm(),  App().PluginForm(), &pluginWindow};
     QTest::mouseClick(form.MinBtn.get(), Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_TRUE(form.isMinimized());
-    EXPECT_TRUE(App().PlayList()->isMinimized());
-    EXPECT_TRUE(App().EqForm()->isMinimized());
+    for (QWidget* window : others)
+        EXPECT_TRUE(window->isMinimized()) << window->objectName().toStdString();
     form.showNormal();
-    EXPECT_FALSE(App().PlayList()->isMinimized());
-    EXPECT_FALSE(App().EqForm()->isMinimized());
+    for (QWidget* window : others) {
+        EXPECT_FALSE(window->isMinimized()) << window->objectName().toStdString();
+        EXPECT_TRUE(window->isVisible()) << window->objectName().toStdString();
+    }
+}
+
+TEST_F(CommandsTest, RestoreBringsBackOnlyTheWindowsThatWereShown) {
+    TTavoForm& form = Make();
+    ASSERT_FALSE(App().AboutForm()->isVisible());
+    QTest::mouseClick(form.MinBtn.get(), Qt::LeftButton, {}, QPoint(4, 4));
+    form.showNormal();
+    EXPECT_FALSE(App().AboutForm()->isVisible());
+    EXPECT_FALSE(App().VisForm()->isVisible());
+    EXPECT_TRUE(App().PlayList()->isVisible());
 }
 
 }  // namespace
