@@ -1,5 +1,7 @@
 #include "addons/addon_files.h"
 
+#include "platform/shared_object.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -16,10 +18,6 @@ bool HasSoExtension(const fs::path& path) {
            (extension[2] == 'o' || extension[2] == 'O');
 }
 
-bool WritableByEveryone(const fs::file_status& status) {
-    return (status.permissions() & fs::perms::others_write) != fs::perms::none;
-}
-
 }  // namespace
 
 std::vector<std::string> AddonFiles(const std::string& folder) {
@@ -29,8 +27,7 @@ std::vector<std::string> AddonFiles(const std::string& folder) {
     if (error) {
         return files;
     }
-    const fs::file_status rootStatus = fs::status(root, error);
-    if (error || !fs::is_directory(rootStatus) || WritableByEveryone(rootStatus)) {
+    if (!fs::is_directory(root, error) || error) {
         return files;
     }
     fs::directory_iterator entries(root, fs::directory_options::skip_permission_denied, error);
@@ -39,9 +36,7 @@ std::vector<std::string> AddonFiles(const std::string& folder) {
         if (!HasSoExtension(path)) {
             continue;
         }
-        std::error_code statusError;
-        const fs::file_status status = fs::status(path, statusError);
-        if (statusError || !fs::is_regular_file(status) || WritableByEveryone(status)) {
+        if (!platform::CodeRefusal(path.string(), root.string()).empty()) {
             continue;
         }
         files.push_back(path.string());

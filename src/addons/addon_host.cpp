@@ -1,6 +1,7 @@
 #include "addons/addon_host.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <utility>
 
 #include "addons/addon_files.h"
@@ -64,12 +65,15 @@ void AddonHost::LoadAddons(const std::string& folder, audio::HSTREAM currentStre
         if (unloaded_ || unloadPending_) {
             return;
         }
-        std::optional<SharedLibrary> library = SharedLibrary::Open(path);
+        std::string error;
+        const std::string trusted = std::filesystem::path(path).parent_path().string();
+        platform::SharedObject library = platform::SharedObject::Open(
+            path, trusted, platform::SharedObject::Unload::Allowed, error);
         if (!library) {
             continue;
         }
         const auto query =
-            reinterpret_cast<TavoQueryAddonFunc>(library->Symbol(TAVO_QUERY_ADDON_SYMBOL));
+            reinterpret_cast<TavoQueryAddonFunc>(library.Symbol(TAVO_QUERY_ADDON_SYMBOL));
         if (!query) {
             continue;  // not an add-on: unloaded again as `library` goes
         }
@@ -79,7 +83,7 @@ void AddonHost::LoadAddons(const std::string& folder, audio::HSTREAM currentStre
                 continue;
             }
         }
-        AddonLibs.push_back(std::move(*library));
+        AddonLibs.push_back(std::move(library));
         AddonQueries.push_back(query);
         names_.emplace_back();
         const int index = AddonCount() - 1;
@@ -154,7 +158,7 @@ void AddonHost::UnloadNow() {
     unloadPending_ = false;
     unloaded_ = true;
     AddonQueries.clear();
-    for (SharedLibrary& library : AddonLibs) {
+    for (platform::SharedObject& library : AddonLibs) {
         library.Close();
     }
     AddonLibs.clear();

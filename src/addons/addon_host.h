@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "addons/shared_library.h"
 #include "audio/audio_library.h"
+#include "platform/shared_object.h"
 #include "tavo_addon.h"
 
 namespace tavo::addons {
@@ -63,7 +63,7 @@ class AddonHost {
     const TAddonInfo* Descriptor(int index) const;
     void UnloadNow();
 
-    std::vector<SharedLibrary> AddonLibs;
+    std::vector<platform::SharedObject> AddonLibs;
     std::vector<TavoQueryAddonFunc> AddonQueries;
     std::vector<std::string> names_;
     int callDepth_ = 0;

@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <string>
 
+#include "audio/audio_operations.h"
+
 namespace tavo::audio {
 
 using DWORD = uint32_t;
@@ -96,6 +98,15 @@ constexpr DWORD CTYPE_STREAM_WAV = 0x40000;
 constexpr DWORD CTYPE_STREAM_WMA = 0x10300;
 constexpr DWORD CTYPE_STREAM_AAC = 0x10b00;
 constexpr DWORD CTYPE_STREAM_MP4 = 0x10b01;
+constexpr DWORD CTYPE_STREAM_AIFF = 0x10006;
+constexpr DWORD CTYPE_STREAM_WV = 0x10500;
+constexpr DWORD CTYPE_STREAM_APE = 0x10700;
+constexpr DWORD CTYPE_STREAM_FLAC = 0x10900;
+constexpr DWORD CTYPE_STREAM_FLAC_OGG = 0x10901;
+constexpr DWORD CTYPE_STREAM_MPC = 0x10a00;
+constexpr DWORD CTYPE_STREAM_ALAC = 0x10e00;
+constexpr DWORD CTYPE_STREAM_TTA = 0x10f00;
+constexpr DWORD CTYPE_STREAM_OPUS = 0x11200;
 constexpr DWORD CTYPE_STREAM_OTHER = 0x1ffff;
 
 // Parameters of one peaking-equalizer band (FX_BFX_PEAKEQ). One effect holds
@@ -119,58 +130,11 @@ class AudioLibrary {
   public:
     virtual ~AudioLibrary() = default;
 
-    // Library and device.
-    virtual DWORD GetVersion() = 0;
-    virtual DWORD FX_GetVersion() = 0;
-    virtual bool SetConfig(DWORD option, DWORD value) = 0;
-    virtual bool RecordInit(int device) = 0;
-    // device 0: no sound (real-time pacing, no hardware); 1: the system's
-    // default output; 2...: further output devices.
-    virtual bool Init(int device, DWORD freq, DWORD flags, void* window) = 0;
-    virtual bool Start() = 0;
-    virtual bool Free() = 0;
-    virtual float GetVolume() = 0;  // master level 0 ... 1, negative on error
-    virtual bool SetVolume(float volume) = 0;
-    virtual float GetCPU() = 0;  // percent of real time spent decoding and mixing
-
-    // Streams. `file` is a path in the file system's encoding (UTF-8).
-    virtual HSTREAM StreamCreateFile(bool mem, const std::string& file, QWORD offset, QWORD length,
-                                     DWORD flags) = 0;
-    virtual HSTREAM WMA_StreamCreateFile(bool mem, const std::string& file, QWORD offset,
-                                         QWORD length, DWORD flags) = 0;
-    virtual HSTREAM MP4_StreamCreateFile(bool mem, const std::string& file, QWORD offset,
-                                         QWORD length, DWORD flags) = 0;
-    virtual HSTREAM AAC_StreamCreateFile(bool mem, const std::string& file, QWORD offset,
-                                         QWORD length, DWORD flags) = 0;
-    virtual HSTREAM StreamCreate(DWORD freq, DWORD chans, DWORD flags, STREAMPROC* proc,
-                                 void* user) = 0;
-    virtual bool StreamFree(HSTREAM handle) = 0;
-    virtual QWORD StreamGetFilePosition(HSTREAM handle, DWORD mode) = 0;
-
-    // Channel control.
-    virtual bool ChannelPlay(DWORD handle, bool restart) = 0;
-    virtual bool ChannelStop(DWORD handle) = 0;
-    virtual DWORD ChannelIsActive(DWORD handle) = 0;
-    virtual QWORD ChannelGetPosition(DWORD handle, DWORD mode) = 0;
-    virtual bool ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode) = 0;
-    virtual QWORD ChannelGetLength(DWORD handle, DWORD mode) = 0;
-    virtual double ChannelBytes2Seconds(DWORD handle, QWORD pos) = 0;
-    virtual QWORD ChannelSeconds2Bytes(DWORD handle, double seconds) = 0;
-    virtual bool ChannelGetAttribute(DWORD handle, DWORD attrib, float* value) = 0;
-    virtual bool ChannelSetAttribute(DWORD handle, DWORD attrib, float value) = 0;
-    virtual bool ChannelGetInfo(DWORD handle, CHANNELINFO* info) = 0;
-    virtual HSYNC ChannelSetSync(DWORD handle, DWORD type, QWORD param, SYNCPROC proc,
-                                 void* user) = 0;
-
-    // Analysis of what is being heard now.
-    virtual DWORD ChannelGetLevel(DWORD handle) = 0;  // left low word, right high word
-    virtual DWORD ChannelGetData(DWORD handle, void* buffer, DWORD length) = 0;
-
-    // Effects.
-    virtual HFX ChannelSetFX(DWORD handle, DWORD type, int priority) = 0;
-    virtual bool ChannelRemoveFX(DWORD handle, HFX fx) = 0;
-    virtual bool FXSetParameters(HFX fx, const void* params) = 0;
-    virtual bool FXGetParameters(HFX fx, void* params) = 0;
+    // The operations, listed in audio/audio_operations.h.
+#define TAVO_DECLARE_AUDIO_OPERATION(Result, Name, Parameters, Arguments, Failure) \
+    virtual Result Name Parameters = 0;
+    TAVO_AUDIO_OPERATIONS(TAVO_DECLARE_AUDIO_OPERATION)
+#undef TAVO_DECLARE_AUDIO_OPERATION
 };
 
 }  // namespace tavo::audio

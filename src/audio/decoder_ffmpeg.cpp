@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "audio/audio_library.h"
 
@@ -56,12 +57,27 @@ uint32_t CodecTypeOf(AVCodecID id, const char* container) {
             return CTYPE_STREAM_WMA;
         case AV_CODEC_ID_AAC:
             return std::strcmp(container, "aac") == 0 ? CTYPE_STREAM_AAC : CTYPE_STREAM_MP4;
+        case AV_CODEC_ID_FLAC:
+            return std::strcmp(container, "ogg") == 0 ? CTYPE_STREAM_FLAC_OGG : CTYPE_STREAM_FLAC;
+        case AV_CODEC_ID_OPUS:
+            return CTYPE_STREAM_OPUS;
+        case AV_CODEC_ID_WAVPACK:
+            return CTYPE_STREAM_WV;
+        case AV_CODEC_ID_APE:
+            return CTYPE_STREAM_APE;
+        case AV_CODEC_ID_MUSEPACK7:
+        case AV_CODEC_ID_MUSEPACK8:
+            return CTYPE_STREAM_MPC;
+        case AV_CODEC_ID_ALAC:
+            return CTYPE_STREAM_ALAC;
+        case AV_CODEC_ID_TTA:
+            return CTYPE_STREAM_TTA;
         default:
             break;
     }
     const AVCodecDescriptor* d = avcodec_descriptor_get(id);
     if (d && std::strncmp(d->name, "pcm_", 4) == 0)
-        return CTYPE_STREAM_WAV;
+        return std::strcmp(container, "aiff") == 0 ? CTYPE_STREAM_AIFF : CTYPE_STREAM_WAV;
     return CTYPE_STREAM_OTHER;
 }
 
@@ -86,6 +102,47 @@ bool HeaderDescribes(const AVCodecParameters& par) {
 
 bool IsRawElementaryStream(const char* name) {
     return std::strcmp(name, "mp3") == 0 || std::strcmp(name, "aac") == 0;
+}
+
+// The play time in frames that a Musepack SV8 file's stream header gives,
+// or 0. FFmpeg times these files in whole blocks of frames only.
+int64_t MusepackSv8Frames(const std::string& path) {
+    char head[4096];
+    std::ifstream in(path, std::ios::binary);
+    in.read(head, sizeof head);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(head);
+    const size_t size = size_t(in.gcount());
+    if (size < 4 || std::memcmp(head, "MPCK", 4) != 0)
+        return 0;
+    auto varint = [&](size_t& at, int64_t& value) {
+        value = 0;
+        for (int i = 0; i < 8 && at < size; ++i) {
+            const unsigned char b = bytes[at++];
+            value = (value << 7) | (b & 0x7f);
+            if (!(b & 0x80))
+                return true;
+        }
+        return false;
+    };
+    size_t at = 4;
+    while (at + 2 < size) {
+        const size_t start = at;
+        const bool streamHeader = bytes[at] == 'S' && bytes[at + 1] == 'H';
+        at += 2;
+        int64_t packetSize = 0;
+        if (!varint(at, packetSize) || packetSize < int64_t(at - start))
+            return 0;
+        if (streamHeader) {
+            at += 5;  // CRC and version
+            int64_t samples = 0;
+            int64_t silence = 0;
+            if (!varint(at, samples) || !varint(at, silence) || silence > samples)
+                return 0;
+            return samples - silence;
+        }
+        at = start + size_t(packetSize);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -293,10 +350,20 @@ void DecoderFfmpeg::ResetReading() {
 
 bool DecoderFfmpeg::ScanLength() {
     AVStream* stream = format_->streams[streamIndex_];
+    if (stream->codecpar->codec_id == AV_CODEC_ID_MUSEPACK8) {
+        if (const int64_t frames = MusepackSv8Frames(path_); frames > 0) {
+            length_ = frames;
+            return true;
+        }
+    }
     const bool estimated = format_->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE;
     if (!countPackets_ && !estimated && stream->duration != AV_NOPTS_VALUE &&
         stream->duration > 0) {
         length_ = PtsToFrames(stream->duration);
+        // An Ogg Opus stream's duration still counts the pre-skip, which the
+        // decoder drops.
+        if (stream->codecpar->codec_id == AV_CODEC_ID_OPUS)
+            length_ -= av_rescale(stream->codecpar->initial_padding, rate_, 48000);
         return length_ > 0;
     }
     // Count the frames of every packet; skip hints tell what the decoder drops.

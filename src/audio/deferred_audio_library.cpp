@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <system_error>
 #include <utility>
 
@@ -11,11 +12,11 @@ namespace tavo::audio {
 
 LoadedAudioLibrary LoadAudioModule(const std::string& path) {
     LoadedAudioLibrary loaded;
-    if (std::string refusal = platform::ModuleRefusal(path); !refusal.empty()) {
-        loaded.error = std::move(refusal);
-        return loaded;
-    }
-    loaded.module = platform::ModuleHandle::Open(path, loaded.error);
+    // Trusted for the player's own folder, where the module lies; kept mapped
+    // to the end, as its output libraries may leave threads of their own.
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    loaded.module = platform::SharedObject::Open(
+        path, folder, platform::SharedObject::Unload::Never, loaded.error);
     if (!loaded.module) {
         return loaded;
     }
@@ -85,152 +86,6 @@ AudioLibrary& DeferredAudioLibrary::WaitForLoad() {
 std::string DeferredAudioLibrary::LoadError() {
     WaitForLoad();
     return result_.error;
-}
-
-DWORD DeferredAudioLibrary::GetVersion() {
-    return Target().GetVersion();
-}
-
-DWORD DeferredAudioLibrary::FX_GetVersion() {
-    return Target().FX_GetVersion();
-}
-
-bool DeferredAudioLibrary::SetConfig(DWORD option, DWORD value) {
-    return Target().SetConfig(option, value);
-}
-
-bool DeferredAudioLibrary::RecordInit(int device) {
-    return Target().RecordInit(device);
-}
-
-bool DeferredAudioLibrary::Init(int device, DWORD freq, DWORD flags, void* window) {
-    return Target().Init(device, freq, flags, window);
-}
-
-bool DeferredAudioLibrary::Start() {
-    return Target().Start();
-}
-
-bool DeferredAudioLibrary::Free() {
-    return Target().Free();
-}
-
-float DeferredAudioLibrary::GetVolume() {
-    return Target().GetVolume();
-}
-
-bool DeferredAudioLibrary::SetVolume(float volume) {
-    return Target().SetVolume(volume);
-}
-
-float DeferredAudioLibrary::GetCPU() {
-    return Target().GetCPU();
-}
-
-HSTREAM DeferredAudioLibrary::StreamCreateFile(bool mem, const std::string& file, QWORD offset,
-                                               QWORD length, DWORD flags) {
-    return Target().StreamCreateFile(mem, file, offset, length, flags);
-}
-
-HSTREAM DeferredAudioLibrary::WMA_StreamCreateFile(bool mem, const std::string& file, QWORD offset,
-                                                   QWORD length, DWORD flags) {
-    return Target().WMA_StreamCreateFile(mem, file, offset, length, flags);
-}
-
-HSTREAM DeferredAudioLibrary::MP4_StreamCreateFile(bool mem, const std::string& file, QWORD offset,
-                                                   QWORD length, DWORD flags) {
-    return Target().MP4_StreamCreateFile(mem, file, offset, length, flags);
-}
-
-HSTREAM DeferredAudioLibrary::AAC_StreamCreateFile(bool mem, const std::string& file, QWORD offset,
-                                                   QWORD length, DWORD flags) {
-    return Target().AAC_StreamCreateFile(mem, file, offset, length, flags);
-}
-
-HSTREAM DeferredAudioLibrary::StreamCreate(DWORD freq, DWORD chans, DWORD flags, STREAMPROC* proc,
-                                           void* user) {
-    return Target().StreamCreate(freq, chans, flags, proc, user);
-}
-
-bool DeferredAudioLibrary::StreamFree(HSTREAM handle) {
-    return Target().StreamFree(handle);
-}
-
-QWORD DeferredAudioLibrary::StreamGetFilePosition(HSTREAM handle, DWORD mode) {
-    return Target().StreamGetFilePosition(handle, mode);
-}
-
-bool DeferredAudioLibrary::ChannelPlay(DWORD handle, bool restart) {
-    return Target().ChannelPlay(handle, restart);
-}
-
-bool DeferredAudioLibrary::ChannelStop(DWORD handle) {
-    return Target().ChannelStop(handle);
-}
-
-DWORD DeferredAudioLibrary::ChannelIsActive(DWORD handle) {
-    return Target().ChannelIsActive(handle);
-}
-
-QWORD DeferredAudioLibrary::ChannelGetPosition(DWORD handle, DWORD mode) {
-    return Target().ChannelGetPosition(handle, mode);
-}
-
-bool DeferredAudioLibrary::ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode) {
-    return Target().ChannelSetPosition(handle, pos, mode);
-}
-
-QWORD DeferredAudioLibrary::ChannelGetLength(DWORD handle, DWORD mode) {
-    return Target().ChannelGetLength(handle, mode);
-}
-
-double DeferredAudioLibrary::ChannelBytes2Seconds(DWORD handle, QWORD pos) {
-    return Target().ChannelBytes2Seconds(handle, pos);
-}
-
-QWORD DeferredAudioLibrary::ChannelSeconds2Bytes(DWORD handle, double seconds) {
-    return Target().ChannelSeconds2Bytes(handle, seconds);
-}
-
-bool DeferredAudioLibrary::ChannelGetAttribute(DWORD handle, DWORD attrib, float* value) {
-    return Target().ChannelGetAttribute(handle, attrib, value);
-}
-
-bool DeferredAudioLibrary::ChannelSetAttribute(DWORD handle, DWORD attrib, float value) {
-    return Target().ChannelSetAttribute(handle, attrib, value);
-}
-
-bool DeferredAudioLibrary::ChannelGetInfo(DWORD handle, CHANNELINFO* info) {
-    return Target().ChannelGetInfo(handle, info);
-}
-
-HSYNC DeferredAudioLibrary::ChannelSetSync(DWORD handle, DWORD type, QWORD param, SYNCPROC proc,
-                                           void* user) {
-    return Target().ChannelSetSync(handle, type, param, proc, user);
-}
-
-DWORD DeferredAudioLibrary::ChannelGetLevel(DWORD handle) {
-    return Target().ChannelGetLevel(handle);
-}
-
-DWORD DeferredAudioLibrary::ChannelGetData(DWORD handle, void* buffer, DWORD length) {
-    return Target().ChannelGetData(handle, buffer, length);
-}
-
-HFX DeferredAudioLibrary::ChannelSetFX(DWORD handle, DWORD type, int priority) {
-    return Target().ChannelSetFX(handle, type, priority);
-}
-
-bool DeferredAudioLibrary::ChannelRemoveFX(DWORD handle, HFX fx) {
-    return Target().ChannelRemoveFX(handle, fx);
-}
-
-bool DeferredAudioLibrary::FXSetParameters(HFX fx, const void* params) {
-    return Target().FXSetParameters(fx, params);
-}
-
-bool DeferredAudioLibrary::FXGetParameters(HFX fx, void* params) {
-    return Target().FXGetParameters(fx, params);
 }
 
 }  // namespace tavo::audio

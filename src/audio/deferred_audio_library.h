@@ -22,18 +22,18 @@
 
 #include "audio/audio_library.h"
 #include "audio/failed_audio_library.h"
-#include "platform/module_handle.h"
+#include "platform/shared_object.h"
 
 namespace tavo::audio {
 
 // What a load gives: the library and the module its code lives in.
 struct LoadedAudioLibrary {
-    platform::ModuleHandle module;  // declared first, so released after the library
+    platform::SharedObject module;  // declared first, so released after the library
     std::unique_ptr<AudioLibrary> library;
     std::string error;  // why there is no library
 };
 
-// Loads the module at `path` (see ModuleRefusal for what is refused) and makes
+// Loads the module at `path` (see platform::CodeRefusal for what is refused) and makes
 // its library.
 LoadedAudioLibrary LoadAudioModule(const std::string& path);
 
@@ -56,50 +56,13 @@ class DeferredAudioLibrary final : public AudioLibrary {
     // otherwise.
     std::string LoadError();
 
-    DWORD GetVersion() override;
-    DWORD FX_GetVersion() override;
-    bool SetConfig(DWORD option, DWORD value) override;
-    bool RecordInit(int device) override;
-    bool Init(int device, DWORD freq, DWORD flags, void* window) override;
-    bool Start() override;
-    bool Free() override;
-    float GetVolume() override;
-    bool SetVolume(float volume) override;
-    float GetCPU() override;
-
-    HSTREAM StreamCreateFile(bool mem, const std::string& file, QWORD offset, QWORD length,
-                             DWORD flags) override;
-    HSTREAM WMA_StreamCreateFile(bool mem, const std::string& file, QWORD offset, QWORD length,
-                                 DWORD flags) override;
-    HSTREAM MP4_StreamCreateFile(bool mem, const std::string& file, QWORD offset, QWORD length,
-                                 DWORD flags) override;
-    HSTREAM AAC_StreamCreateFile(bool mem, const std::string& file, QWORD offset, QWORD length,
-                                 DWORD flags) override;
-    HSTREAM StreamCreate(DWORD freq, DWORD chans, DWORD flags, STREAMPROC* proc,
-                         void* user) override;
-    bool StreamFree(HSTREAM handle) override;
-    QWORD StreamGetFilePosition(HSTREAM handle, DWORD mode) override;
-
-    bool ChannelPlay(DWORD handle, bool restart) override;
-    bool ChannelStop(DWORD handle) override;
-    DWORD ChannelIsActive(DWORD handle) override;
-    QWORD ChannelGetPosition(DWORD handle, DWORD mode) override;
-    bool ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode) override;
-    QWORD ChannelGetLength(DWORD handle, DWORD mode) override;
-    double ChannelBytes2Seconds(DWORD handle, QWORD pos) override;
-    QWORD ChannelSeconds2Bytes(DWORD handle, double seconds) override;
-    bool ChannelGetAttribute(DWORD handle, DWORD attrib, float* value) override;
-    bool ChannelSetAttribute(DWORD handle, DWORD attrib, float value) override;
-    bool ChannelGetInfo(DWORD handle, CHANNELINFO* info) override;
-    HSYNC ChannelSetSync(DWORD handle, DWORD type, QWORD param, SYNCPROC proc, void* user) override;
-
-    DWORD ChannelGetLevel(DWORD handle) override;
-    DWORD ChannelGetData(DWORD handle, void* buffer, DWORD length) override;
-
-    HFX ChannelSetFX(DWORD handle, DWORD type, int priority) override;
-    bool ChannelRemoveFX(DWORD handle, HFX fx) override;
-    bool FXSetParameters(HFX fx, const void* params) override;
-    bool FXGetParameters(HFX fx, void* params) override;
+    // Every operation waits for the load, then goes to the library.
+#define TAVO_FORWARD_AUDIO_OPERATION(Result, Name, Parameters, Arguments, Failure) \
+    Result Name Parameters override {                                              \
+        return Target().Name Arguments;                                            \
+    }
+    TAVO_AUDIO_OPERATIONS(TAVO_FORWARD_AUDIO_OPERATION)
+#undef TAVO_FORWARD_AUDIO_OPERATION
 
   private:
     // The library every operation goes to, once the load has finished.

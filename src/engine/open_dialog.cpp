@@ -2,15 +2,30 @@
 
 #include <QFileDialog>
 
+#include "playlist/audio_formats.h"
+
 namespace tavo::engine {
 
+namespace {
+QString Patterns(const QStringList& extensions) {
+    QStringList patterns;
+    for (const QString& ext : extensions)
+        patterns.append(u'*' + ext);
+    return patterns.join(u' ');
+}
+}  // namespace
+
 QString OpenDialogFilter() {
-    return QStringLiteral(
-        "Все поддерживаемые форматы (*.mp3 *.wma *.wav *.ogg *.mp4 *.mp1 *.mp2);;"
-        "MPEG Audio (*.mp3 *.mp4 *.mp1 *.mp2);;"
-        "Wav File (*.wav);;"
-        "WMA File (*.wma);;"
-        "Ogg Vorbis (*.ogg)");
+    return QStringLiteral("Все поддерживаемые форматы (") +
+           Patterns(playlist::SupportedExtensions()) +
+           QStringLiteral(
+               ");;"
+               "MPEG Audio (*.mp3 *.mp4 *.mp1 *.mp2);;"
+               "Wav File (*.wav);;"
+               "WMA File (*.wma);;"
+               "Ogg Vorbis (*.ogg);;"
+               "FLAC, Opus, AAC, WavPack, APE, Musepack, TTA, AIFF (") +
+           Patterns(QStringList{".m4a", ".aac"} + playlist::LaterExtensions()) + u')';
 }
 
 void ConfigureOpenDialog(QFileDialog& dialog) {

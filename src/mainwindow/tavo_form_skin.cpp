@@ -30,6 +30,11 @@ QImage CutOut(const QImage& bitmap, const skins::SkinRect& source) {
     return picture;
 }
 
+void ShowDamagedSkin(engine::UserMessages& messages) {
+    messages.ShowMessage(QStringLiteral("Некоторые файлы скина повреждены. Переустановите обложку"),
+                         QStringLiteral("Ошибка"), engine::UserMessages::Icon::Error);
+}
+
 }  // namespace
 
 void TTavoForm::BuildSkinMenu() {
@@ -48,7 +53,13 @@ void TTavoForm::SkinMenuItemClick(const TNewMenuItem& item) {
     // A skin whose files went away since start-up is passed over silently.
     if (!skins::SkinFilesPresent(folder))
         return;
-    ApplySkin(folder);
+    // A file that is there but cannot be read: told here, where the user
+    // asked for the skin, rather than left to leave the menu's slot.
+    try {
+        ApplySkin(folder);
+    } catch (const skins::SkinBitmapError&) {
+        ShowDamagedSkin(context_.messages);
+    }
 }
 
 void TTavoForm::ApplySkin(const QString& folder) {
@@ -57,9 +68,7 @@ void TTavoForm::ApplySkin(const QString& folder) {
     // never read a damaged folder.
     const skins::SkinDir skin(folder);
     if (!skins::SkinFilesPresent(skin.Path())) {
-        context_.messages.ShowMessage(
-            QStringLiteral("Некоторые файлы скина повреждены. Переустановите обложку"),
-            QStringLiteral("Ошибка"), engine::UserMessages::Icon::Error);
+        ShowDamagedSkin(context_.messages);
         return;
     }
 

@@ -9,6 +9,11 @@
 
 namespace tavo::platform {
 
+// Opens the file at `path` (in the file system's encoding) read-only and
+// returns its descriptor, which the caller closes; -1 when it is missing,
+// unreadable or not a regular file.
+int OpenRegularFileDescriptor(const QByteArray& path);
+
 // Opens `file` (by its fileName()) read-only. False, with the file closed,
 // when it is missing, unreadable or not a regular file.
 bool OpenRegularFile(QFile& file);

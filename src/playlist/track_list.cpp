@@ -27,7 +27,11 @@ void TrackList::AddTrack(const QString& fileName, int index) {
     // The name belongs to the stream, which is freed below.
     track.Info.filename = nullptr;
     track.FileName = fileName;
-    track.Title = GetTrackTitle(fileName);
+    const TrackTags tags = ReadTrackTags(fileName);
+    track.Title = TitleFromTags(fileName, tags);
+    track.Album = tags.Album;
+    track.TrackNumber = tags.TrackNumber;
+    track.Year = tags.Year;
     track.FormatTag = GetFormatTag(FileExt(fileName));
     track.Duration = platform::FormatDuration(WholeSeconds(StreamSeconds(audio_, handle)));
     const float seconds = StreamSeconds(audio_, handle);

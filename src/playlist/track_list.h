@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/audio_library.h"
+#include "playlist/track_tags.h"
 
 namespace tavo::playlist {
 
@@ -19,6 +20,10 @@ struct TMusicInfo {
     QString FormatTag;          // format label (GetFormatTag), ".:MP3:: "
     int32_t BitRate = 0;        // average bit rate in kbit/s
     audio::CHANNELINFO Info{};  // only Info.freq is read after AddTrack; filename is cleared
+    // From the tag that gave the title, for remote control; not shown in the list.
+    QString Album;
+    int32_t TrackNumber = 0;  // 0 when the tag has none
+    int32_t Year = 0;         // 0 when the tag has none
 };
 
 // Tracks always holds one element more than the list has lines: element i
@@ -57,10 +62,11 @@ class TrackList : public QObject {
     int itemIndex_ = -1;
 };
 
-// Display title of a file: "Artist - Title" from the tag of an .mp3, .ogg or
-// .wma file (any letter case), otherwise the file name without folder and
-// extension; never empty.
+// Display title of a file: "Artist - Title" from its tag (ReadTrackTags),
+// otherwise the file name without folder and extension; never empty.
 QString GetTrackTitle(const QString& fileName);
+// The display title for `tags` read from `fileName`.
+QString TitleFromTags(const QString& fileName, const TrackTags& tags);
 // Format label for an extension including its dot: ".:MP3:: ", ".::None::.".
 QString GetFormatTag(const QString& ext);
 // Sample rate in whole kHz, ties to even: 44100 gives "44".

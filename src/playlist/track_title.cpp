@@ -1,60 +1,70 @@
-// The display title of a track: "Artist - Title" from its tag, otherwise the
-// file name without folder and extension.
+// The tag of a track and its display title: "Artist - Title" from its tag,
+// otherwise the file name without folder and extension.
 
 #include "playlist/file_name_parts.h"
 #include "playlist/id3v1.h"
 #include "playlist/ogg_vorbis.h"
+#include "playlist/taglib_tags.h"
 #include "playlist/track_list.h"
+#include "playlist/track_tags.h"
 #include "playlist/wma_file.h"
 
 namespace tavo::playlist {
 
 namespace {
 
-QString TagTitle(const QString& artist, const QString& title) {
-    if (artist.isEmpty() && title.isEmpty())
-        return {};
-    return artist + QStringLiteral(" - ") + title;
-}
-
-QString Id3v1Title(const QString& fileName) {
+TrackTags Id3v1Tags(const QString& fileName) {
     TID3v1 tag;
     if (!tag.ReadFromFile(fileName) || !tag.Exists)
         return {};
-    return TagTitle(tag.Artist, tag.Title);
+    return {tag.Artist, tag.Title, tag.Album, tag.Track, tag.Year.trimmed().toInt()};
 }
 
-QString OggTitle(const QString& fileName) {
+TrackTags OggTags(const QString& fileName) {
     TOggVorbis tag;
     if (!tag.ReadFromFile(fileName) || !tag.Valid())
         return {};
-    return TagTitle(tag.Artist, tag.Title);
+    return {tag.Artist, tag.Title, tag.Album, tag.Track, tag.Date.left(4).toInt()};
 }
 
-QString WmaTitle(const QString& fileName) {
+TrackTags WmaTags(const QString& fileName) {
     TWMAfile tag;
     if (!tag.ReadFromFile(fileName) || !tag.Valid)
         return {};
-    return TagTitle(tag.Artist, tag.Title);
+    return {tag.Artist, tag.Title, tag.Album, tag.Track, tag.Year.trimmed().toInt()};
+}
+
+TrackTags OwnReaderTags(const QString& fileName) {
+    const QString ext = FileExt(fileName);
+    if (ExtIs(ext, ".mp3"))
+        return Id3v1Tags(fileName);
+    if (ExtIs(ext, ".ogg"))
+        return OggTags(fileName);
+    if (ExtIs(ext, ".wma"))
+        return WmaTags(fileName);
+    return {};
 }
 
 }  // namespace
 
-QString GetTrackTitle(const QString& fileName) {
-    const QString ext = FileExt(fileName);
-    QString title;
-    if (ExtIs(ext, ".mp3"))
-        title = Id3v1Title(fileName);
-    else if (ExtIs(ext, ".ogg"))
-        title = OggTitle(fileName);
-    else if (ExtIs(ext, ".wma"))
-        title = WmaTitle(fileName);
-    if (title.isEmpty())
-        title = FileStem(fileName);
+TrackTags ReadTrackTags(const QString& fileName) {
+    if (TrackTags own = OwnReaderTags(fileName); own.Names())
+        return own;
+    if (TrackTags other = ReadTagLibTags(fileName); other.Names())
+        return other;
+    return {};
+}
+
+QString TitleFromTags(const QString& fileName, const TrackTags& tags) {
+    if (tags.Names())
+        return tags.Artist + QStringLiteral(" - ") + tags.Title;
+    const QString stem = FileStem(fileName);
     // A name that is all extension (".mp3") is shown whole.
-    if (title.isEmpty())
-        title = fileName.mid(fileName.lastIndexOf(u'/') + 1);
-    return title;
+    return stem.isEmpty() ? fileName.mid(fileName.lastIndexOf(u'/') + 1) : stem;
+}
+
+QString GetTrackTitle(const QString& fileName) {
+    return TitleFromTags(fileName, ReadTrackTags(fileName));
 }
 
 }  // namespace tavo::playlist

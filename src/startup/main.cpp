@@ -7,6 +7,7 @@
 #include <QList>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -14,8 +15,8 @@
 #include "platform/app_dir.h"
 #include "platform/hand_off_frame.h"
 #include "platform/instance_channel.h"
-#include "platform/module_handle.h"
 #include "platform/runtime_folder.h"
+#include "platform/shared_object.h"
 #include "startup/player_entry.h"
 
 namespace {
@@ -59,11 +60,11 @@ int main(int argc, char** argv) {
     // This start is the player: it is loaded from the player's own folder.
     const QString module = tavo::platform::AppDir::OfRunningProgram().PlayerModule();
     const std::string path = QFile::encodeName(module).toStdString();
-    std::string error = tavo::platform::ModuleRefusal(path);
-    tavo::platform::ModuleHandle player;
-    if (error.empty()) {
-        player = tavo::platform::ModuleHandle::Open(path, error);
-    }
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    std::string error;
+    // Never unloaded: its threads run until the process ends.
+    const tavo::platform::SharedObject player = tavo::platform::SharedObject::Open(
+        path, folder, tavo::platform::SharedObject::Unload::Never, error);
     const auto entry = player ? reinterpret_cast<tavo::startup::PlayerEntry>(
                                     player.Symbol(tavo::startup::kPlayerEntry))
                               : nullptr;

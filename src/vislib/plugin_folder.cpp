@@ -1,5 +1,7 @@
 #include "vislib/plugin_folder.h"
 
+#include "platform/shared_object.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -15,13 +17,6 @@ bool EndsWithSo(const std::string& name) {
         return false;
     const std::string tail = name.substr(name.size() - 3);
     return tail[0] == '.' && (tail[1] | 0x20) == 's' && (tail[2] | 0x20) == 'o';
-}
-
-// Anyone could put code there.
-bool WritableByEveryone(const fs::path& path) {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    return error || (status.permissions() & fs::perms::others_write) != fs::perms::none;
 }
 
 }  // namespace
@@ -47,19 +42,11 @@ std::vector<std::string> PluginFolder::List(char delimiter) const {
 }
 
 bool PluginFolder::Holds(const std::string& path) const {
-    std::error_code error;
-    const fs::path given(path);
-    if (!given.is_absolute() || given.filename().empty())
+    const fs::path given = fs::path(path).lexically_normal();
+    if (!given.is_absolute() || given.filename().empty() ||
+        given.parent_path() != fs::path(folder_).lexically_normal().parent_path())
         return false;
-    const fs::path folder = fs::canonical(folder_, error);
-    if (error)
-        return false;
-    const fs::path target = fs::canonical(given, error);
-    if (error || target.parent_path() != folder)
-        return false;
-    if (WritableByEveryone(folder) || WritableByEveryone(target))
-        return false;
-    return fs::is_regular_file(target, error) && !error;
+    return platform::CodeRefusal(path, folder_).empty();
 }
 
 }  // namespace tavo::vislib

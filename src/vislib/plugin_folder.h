@@ -19,10 +19,9 @@ class PluginFolder {
     // cannot be told apart in a joined list and is left out.
     std::vector<std::string> List(char delimiter) const;
 
-    // True when `path` names a regular file directly in this folder, also
-    // after every symbolic link is followed (a link to a file elsewhere does
-    // not count), and neither the file nor the folder is writable by every
-    // user.
+    // True when `path` names a file directly in this folder that may be
+    // loaded as code trusted for it (platform::CodeRefusal: a link counts
+    // only when its target inside the folder passes too).
     bool Holds(const std::string& path) const;
 
   private:

@@ -1,7 +1,5 @@
 #include "vislib/plugin_library.h"
 
-#include <dlfcn.h>
-
 #include <cstring>
 
 namespace tavo::vislib {
@@ -19,14 +17,15 @@ std::string BoundedText(const char* text) {
 
 }  // namespace
 
-std::unique_ptr<PluginLibrary> PluginLibrary::Open(const std::string& path) {
-    if (path.empty() || path.front() != '/')
+std::unique_ptr<PluginLibrary> PluginLibrary::Open(const std::string& path,
+                                                   const std::string& folder) {
+    std::string error;
+    platform::SharedObject object =
+        platform::SharedObject::Open(path, folder, platform::SharedObject::Unload::Never, error);
+    if (!object)
         return nullptr;
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    if (handle == nullptr)
-        return nullptr;
-    auto library = std::make_unique<PluginLibrary>(path, handle);
-    auto getHeader = reinterpret_cast<winampVisGetHeaderType>(dlsym(handle, "winampVisGetHeader"));
+    auto getHeader = reinterpret_cast<winampVisGetHeaderType>(object.Symbol("winampVisGetHeader"));
+    auto library = std::make_unique<PluginLibrary>(path, std::move(object));
     if (getHeader == nullptr)
         return nullptr;
     const winampVisHeader* header = getHeader();
@@ -42,11 +41,6 @@ std::unique_ptr<PluginLibrary> PluginLibrary::Open(const std::string& path) {
     if (library->modules_.empty())
         return nullptr;
     return library;
-}
-
-PluginLibrary::~PluginLibrary() {
-    if (handle_ != nullptr)
-        dlclose(handle_);
 }
 
 std::string PluginLibrary::ModuleName(int index) const {

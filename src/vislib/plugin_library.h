@@ -10,20 +10,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/shared_object.h"
 #include "winamp_vis.h"
 
 namespace tavo::vislib {
 
 class PluginLibrary {
   public:
-    // Loads `path` (an absolute path: no search) and reads its header.
-    // Returns nullptr when the file is not a shared object, exports no
-    // winampVisGetHeader, or its header is missing, of another version or
-    // lists no module.
-    static std::unique_ptr<PluginLibrary> Open(const std::string& path);
-    // Takes over a handle from dlopen; Open is the way to get one.
-    PluginLibrary(std::string path, void* handle) : path_(std::move(path)), handle_(handle) {}
-    ~PluginLibrary();
+    // Loads `path` (an absolute path: no search), trusted for the plug-in
+    // folder `folder` (platform::CodeRefusal), and reads its header.
+    // Returns nullptr when the file is refused, is not a shared object,
+    // exports no winampVisGetHeader, or its header is missing, of another
+    // version or lists no module.
+    static std::unique_ptr<PluginLibrary> Open(const std::string& path, const std::string& folder);
+    // Takes over a loaded object; Open is the way to get one.
+    PluginLibrary(std::string path, platform::SharedObject object)
+        : path_(std::move(path)), object_(std::move(object)) {}
 
     PluginLibrary(const PluginLibrary&) = delete;
     PluginLibrary& operator=(const PluginLibrary&) = delete;
@@ -35,11 +37,11 @@ class PluginLibrary {
     std::string ModuleName(int index) const;
     // nullptr for an index out of range.
     winampVisModule* Module(int index) const;
-    void* Handle() const { return handle_; }
+    void* Handle() const { return object_.Handle(); }
 
   private:
     std::string path_;
-    void* handle_ = nullptr;
+    platform::SharedObject object_;
     std::string description_;
     std::vector<winampVisModule*> modules_;
 };

@@ -60,12 +60,13 @@ std::string VisHost::FindPlugins(int kind, const std::string& folder, int flags,
 }
 
 std::shared_ptr<PluginLibrary> VisHost::Load(const std::string& path) {
-    if (FolderOf(path) == nullptr)
+    const PluginFolder* folder = FolderOf(path);
+    if (folder == nullptr)
         return nullptr;
     auto found = loaded_.find(path);
     if (found != loaded_.end())
         return found->second;
-    std::shared_ptr<PluginLibrary> library = PluginLibrary::Open(path);
+    std::shared_ptr<PluginLibrary> library = PluginLibrary::Open(path, folder->Path());
     if (library)
         loaded_.emplace(path, library);
     return library;

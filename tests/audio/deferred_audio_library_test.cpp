@@ -73,7 +73,7 @@ TEST(DeferredAudioLibraryTest, ACallBeforeTheLoadHasFinishedWaitsForItsAnswer) {
         released.wait();
         auto fake = std::make_unique<testing::RecordingAudioLibrary>();
         fake->version = 0x02040011;
-        return LoadedAudioLibrary{platform::ModuleHandle(), std::move(fake), ""};
+        return LoadedAudioLibrary{platform::SharedObject(), std::move(fake), ""};
     });
     audio.StartLoading();
     auto version = std::async(std::launch::async, [&] { return audio.GetVersion(); });
@@ -87,7 +87,7 @@ TEST(DeferredAudioLibraryTest, TheFirstCallStartsALoadThatNobodyStarted) {
     bool loaded = false;
     DeferredAudioLibrary audio([&loaded] {
         loaded = true;
-        return LoadedAudioLibrary{platform::ModuleHandle(),
+        return LoadedAudioLibrary{platform::SharedObject(),
                                   std::make_unique<testing::RecordingAudioLibrary>(), ""};
     });
     EXPECT_TRUE(audio.SetVolume(0.5f));

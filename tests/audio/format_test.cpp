@@ -20,8 +20,10 @@ namespace {
 using namespace tavo::audio;
 
 struct Format {
-    const char* ext;
+    const char* name;  // the test's name
+    const char* ext;   // what follows "chirp" in the fixture's name
     DWORD ctype;
+    DWORD freq = 44100;  // Opus always decodes at 48 kHz
 };
 
 double TrueSeconds(const std::string& ext) {
@@ -64,14 +66,14 @@ int LandingOffset(const std::vector<float>& all, int64_t target, const std::vect
 
 TEST_P(FormatTest, OpensWithExactLengthAndCodecType) {
     LibraryHarness h;
-    ASSERT_TRUE(h.Init());
+    ASSERT_TRUE(h.Init(GetParam().freq));
     const std::string path = ChirpFixture(GetParam().ext);
     ASSERT_FALSE(path.empty());
     const HSTREAM s = h.lib().StreamCreateFile(false, path, 0, 0, 0);
     ASSERT_NE(s, 0u);
     CHANNELINFO info;
     ASSERT_TRUE(h.lib().ChannelGetInfo(s, &info));
-    EXPECT_EQ(info.freq, 44100u);
+    EXPECT_EQ(info.freq, GetParam().freq);
     EXPECT_EQ(info.chans, 2u);
     EXPECT_EQ(info.ctype, GetParam().ctype);
     const QWORD bytes = h.lib().ChannelGetLength(s, POS_BYTE);
@@ -127,7 +129,7 @@ TEST_P(FormatTest, ChannelSetPositionIsHeardFromTheAskedByte) {
         for (int64_t target : {int64_t(4321), int64_t(50000)}) {
             SCOPED_TRACE(::testing::Message() << "flags " << flags << " target " << target);
             LibraryHarness h;
-            ASSERT_TRUE(h.Init());
+            ASSERT_TRUE(h.Init(GetParam().freq));
             const HSTREAM s = OpenAsPlayerDoes(h.lib(), path, flags);
             ASSERT_NE(s, 0u);
             ASSERT_TRUE(h.lib().ChannelSetPosition(s, target * frameBytes, POS_BYTE));
@@ -157,7 +159,7 @@ TEST_P(FormatTest, TruncatedFileGivesNoStreamOrPlaysToItsEnd) {
     ASSERT_GT(bytes.size(), 1000u);
     const std::string cut = WriteBytes("half" + ext, bytes.substr(0, bytes.size() / 2));
     LibraryHarness h;
-    ASSERT_TRUE(h.Init());
+    ASSERT_TRUE(h.Init(GetParam().freq));
     const HSTREAM s = OpenAsPlayerDoes(h.lib(), cut, 0);
     if (s == 0)
         return;
@@ -181,7 +183,7 @@ TEST_P(FormatTest, TruncatedFileGivesNoStreamOrPlaysToItsEnd) {
 
 TEST_P(FormatTest, PlaysStopsResumesAndEndsOnce) {
     LibraryHarness h;
-    ASSERT_TRUE(h.Init());
+    ASSERT_TRUE(h.Init(GetParam().freq));
     const HSTREAM s = h.lib().StreamCreateFile(false, ChirpFixture(GetParam().ext), 0, 0, 0);
     ASSERT_NE(s, 0u);
     endCalls = 0;
@@ -221,14 +223,31 @@ TEST_P(FormatTest, PlaysStopsResumesAndEndsOnce) {
     EXPECT_EQ(h.lib().ChannelGetPosition(s, POS_BYTE), h.lib().ChannelGetLength(s, POS_BYTE));
 }
 
+// Monkey's Audio has no row: neither FFmpeg nor any Debian package can write
+// it, so the library's support for it goes untested here.
 INSTANTIATE_TEST_SUITE_P(
     AllFormats, FormatTest,
-    ::testing::Values(Format{".mp3", CTYPE_STREAM_MP3}, Format{".mp1", CTYPE_STREAM_MP1},
-                      Format{".mp2", CTYPE_STREAM_MP2}, Format{".wav", CTYPE_STREAM_WAV},
-                      Format{".ogg", CTYPE_STREAM_OGG}, Format{".wma", CTYPE_STREAM_WMA},
-                      Format{".mp4", CTYPE_STREAM_MP4}, Format{".aac", CTYPE_STREAM_AAC},
-                      Format{".m4a", CTYPE_STREAM_MP4}),
-    [](const auto& info) { return std::string(info.param.ext + 1); });
+    ::testing::Values(
+        Format{"mp3", ".mp3", CTYPE_STREAM_MP3}, Format{"mp1", ".mp1", CTYPE_STREAM_MP1},
+        Format{"mp2", ".mp2", CTYPE_STREAM_MP2}, Format{"wav", ".wav", CTYPE_STREAM_WAV},
+        Format{"ogg", ".ogg", CTYPE_STREAM_OGG}, Format{"wma", ".wma", CTYPE_STREAM_WMA},
+        Format{"mp4", ".mp4", CTYPE_STREAM_MP4}, Format{"aac", ".aac", CTYPE_STREAM_AAC},
+        Format{"m4a", ".m4a", CTYPE_STREAM_MP4}, Format{"flac", ".flac", CTYPE_STREAM_FLAC},
+        Format{"opus", ".opus", CTYPE_STREAM_OPUS, 48000},
+        Format{"opus_ogg", "-opus.ogg", CTYPE_STREAM_OPUS, 48000},
+        Format{"opus_oga", "-opus.oga", CTYPE_STREAM_OPUS, 48000},
+        Format{"vorbis_oga", ".oga", CTYPE_STREAM_OGG},
+        Format{"alac_m4a", "-alac.m4a", CTYPE_STREAM_ALAC},
+        Format{"alac_mp4", "-alac.mp4", CTYPE_STREAM_ALAC}, Format{"wv", ".wv", CTYPE_STREAM_WV},
+        Format{"tta", ".tta", CTYPE_STREAM_TTA}, Format{"mpc", ".mpc", CTYPE_STREAM_MPC},
+        Format{"aif", ".aif", CTYPE_STREAM_AIFF}, Format{"aiff", ".aiff", CTYPE_STREAM_AIFF},
+        Format{"wav_u8", "-u8.wav", CTYPE_STREAM_WAV},
+        Format{"wav_s24", "-s24.wav", CTYPE_STREAM_WAV},
+        Format{"wav_s32", "-s32.wav", CTYPE_STREAM_WAV},
+        Format{"wav_f32", "-f32.wav", CTYPE_STREAM_WAV},
+        Format{"wav_f64", "-f64.wav", CTYPE_STREAM_WAV},
+        Format{"flac_upper", "-upper.FLAC", CTYPE_STREAM_FLAC}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tavo::testing

@@ -21,7 +21,7 @@ class LibraryHarness {
         });
     }
     audio::FfmpegAudioLibrary& lib() { return *library_; }
-    bool Init() { return library_->Init(0, 44100, 0, nullptr); }
+    bool Init(audio::DWORD freq = 44100) { return library_->Init(0, freq, 0, nullptr); }
     // Plays `frames` output frames and returns them (stereo, interleaved).
     std::vector<float> Consume(size_t frames) { return output_->Consume(frames); }
     // The same, with the mixer keeping up as it does for a real-time device.

@@ -49,7 +49,7 @@ TEST(HandOffCrossfade, PausedStreamFadesOutWhileTheHandedFileFadesIn) {
     const QString recording = dir.filePath("out.raw");
     qputenv("SDL_AUDIODRIVER", "disk");
     qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(recording));
-    EnsureWidgetApp();
+    EnsureWidgetsApp();
     const QString low = QString::fromStdString(MakeTone("xf_440.wav", 6, 440, 0.5, "-ac 2"));
     const QString high = QString::fromStdString(MakeTone("xf_880.wav", 6, 880, 0.5, "-ac 2"));
     ASSERT_FALSE(low.isEmpty());

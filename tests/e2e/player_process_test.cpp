@@ -43,6 +43,13 @@ TEST_F(PlayerProcessTest, PlaysItsFirstArgument) {
     EXPECT_TRUE(WindowsWith(samples, {660}, 0.05).empty());
 }
 
+TEST_F(PlayerProcessTest, PlaysALaterFormatInAnyLetterCase) {
+    const QString tone = Tone("e2e_440.FLAC", 440);
+    RunningPlayer player;
+    ASSERT_TRUE(player.Start(folder_, {tone}));
+    EXPECT_TRUE(Hears({440}, 0.2)) << "peak " << Peak(Recorded());
+}
+
 TEST_F(PlayerProcessTest, WithoutItsShellArchiveThePlayerEndsShowingNothing) {
     ASSERT_TRUE(QFile::remove(folder_.AppDir() + "TavoShell.dpi"));
     const SecondStart start = RunSecondStart(folder_, {});
@@ -70,6 +77,10 @@ TEST_P(HandOffTest, SecondStartReturnsAtOnceAndThePlayerActsOnItsText) {
     QFile::copy(Tone("e2e_660.wav", 660), dir + "/a b.wav");
     QFile::remove(dir + "/one.wav");
     QFile::copy(Tone("e2e_660.wav", 660), dir + "/one.wav");
+    QFile::remove(dir + "/one.Opus");
+    // Opus is made at its own 48 kHz.
+    QFile::copy(QString::fromStdString(MakeTone("e2e_660.opus", 4, 660, 0.5, "-ac 2")),
+                dir + "/one.Opus");
     QStringList arguments;
     for (QString argument : GetParam().arguments) {
         arguments << argument.replace("@", dir);
@@ -96,6 +107,7 @@ TEST_P(HandOffTest, SecondStartReturnsAtOnceAndThePlayerActsOnItsText) {
 INSTANTIATE_TEST_SUITE_P(
     Table, HandOffTest,
     ::testing::Values(HandOff{"OneFile", {"@/one.wav"}, true},
+                      HandOff{"LaterFormatInUpperCase", {"@/one.Opus"}, true},
                       HandOff{"QuotedPathWithSpace", {"@/a b.wav"}, true},
                       HandOff{"UnquotedPathJoinedAgain", {"@/a", "b.wav"}, true},
                       HandOff{"TwoExistingFilesJoined", {"@/one.wav", "@/a b.wav"}, false},

@@ -12,6 +12,7 @@
 #include "engine_test_app.h"
 #include "library_harness.h"
 #include "support/audio_fixtures.h"
+#include "support/qt_test_app.h"
 
 namespace tavo::engine {
 namespace {
@@ -76,7 +77,7 @@ void LargestSteps(const std::vector<double>& gains, double& linear, double& deci
 class CrossfadeRecordingTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CrossfadeRecordingTest, NewStreamRisesFromSilenceAndTheOldOneFadesSmoothly) {
-    tavo::testing::EnsureApp();
+    tavo::testing::EnsureCoreApp();
     const std::string ext = GetParam();
     const std::string oldPath = tavo::testing::MakeTone("xfade-old.wav", 3.0, 440, 0.5);
     const std::string newPath = tavo::testing::MakeTone("xfade-new" + ext, 3.0, 880, 0.5);

@@ -1,8 +1,6 @@
 #pragma once
-// Helpers shared by the engine's tests: an application object for timers and
-// posted events, and a folder of placeholder audio files.
+// A folder of placeholder audio files for the engine's tests.
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,14 +8,6 @@
 #include <vector>
 
 namespace tavo::testing {
-
-inline QCoreApplication& EnsureApp() {
-    static int argc = 1;
-    static char name[] = "engine_test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
 
 // Empty files that the recording fake "opens"; only their existence counts.
 class FileFolder {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "widgets_test_app.h"
+#include "support/qt_test_app.h"
 
 namespace tavo::engine {
 namespace {

@@ -13,13 +13,17 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "widgets_test_app.h"
+#include "support/qt_test_app.h"
 
 namespace tavo::engine {
 namespace {
 
-const char* const FolderFiles[] = {"a.mp3", "B.WMA", "c.Wav", "d.ogg", "e.MP4",    "f.mp1",
-                                   "g.Mp2", "h.m4a", "i.aac", "j.txt", "k.mp3.bak"};
+const char* const FolderFiles[] = {"a.mp3",  "B.WMA",  "c.Wav",      "d.ogg", "e.MP4",     "f.mp1",
+                                   "g.Mp2",  "h.m4a",  "i.aac",      "j.txt", "k.mp3.bak", "l.FLAC",
+                                   "m.opus", "n.oga",  "o.Wv",       "p.ape", "q.mpc",     "r.tta",
+                                   "s.aif",  "t.AIFF", "u.flac.part"};
+
+const char* const kLaterFormats = "FLAC, Opus, AAC, WavPack, APE, Musepack, TTA, AIFF";
 
 class OpenDialogFolder {
   public:
@@ -67,12 +71,14 @@ class OpenDialogTest : public ::testing::Test {
         };
         QStringList last;
         // The folder is read in the background; wait until the list settles.
-        testing::RunEventsUntil([&] {
-            const QStringList now = read();
-            const bool settled = !now.isEmpty() && now == last;
-            last = now;
-            return settled;
-        });
+        testing::WaitFor(
+            [&] {
+                const QStringList now = read();
+                const bool settled = !now.isEmpty() && now == last;
+                last = now;
+                return settled;
+            },
+            10.0);
         return last;
     }
 
@@ -100,7 +106,7 @@ TEST_F(OpenDialogTest, FilterChoicesShowTheirNamesOnly) {
     for (int i = 0; i < combo->count(); ++i)
         texts.push_back(combo->itemText(i));
     EXPECT_EQ(texts, (QStringList{"Все поддерживаемые форматы", "MPEG Audio", "Wav File",
-                                  "WMA File", "Ogg Vorbis"}));
+                                  "WMA File", "Ogg Vorbis", kLaterFormats}));
     EXPECT_EQ(combo->currentIndex(), 0);
 }
 
@@ -126,10 +132,15 @@ TEST_P(OpenDialogFilterTest, ShowsTheFilesOfItsPatterns) {
 INSTANTIATE_TEST_SUITE_P(
     Filters, OpenDialogFilterTest,
     ::testing::Values(FilterCase{"Все поддерживаемые форматы",
-                                 {"a.mp3", "B.WMA", "c.Wav", "d.ogg", "e.MP4", "f.mp1", "g.Mp2"}},
+                                 {"a.mp3", "B.WMA", "c.Wav", "d.ogg", "e.MP4", "f.mp1", "g.Mp2",
+                                  "h.m4a", "i.aac", "l.FLAC", "m.opus", "n.oga", "o.Wv", "p.ape",
+                                  "q.mpc", "r.tta", "s.aif", "t.AIFF"}},
                       FilterCase{"MPEG Audio", {"a.mp3", "e.MP4", "f.mp1", "g.Mp2"}},
                       FilterCase{"Wav File", {"c.Wav"}}, FilterCase{"WMA File", {"B.WMA"}},
-                      FilterCase{"Ogg Vorbis", {"d.ogg"}}),
+                      FilterCase{"Ogg Vorbis", {"d.ogg"}},
+                      FilterCase{kLaterFormats,
+                                 {"h.m4a", "i.aac", "l.FLAC", "m.opus", "n.oga", "o.Wv", "p.ape",
+                                  "q.mpc", "r.tta", "s.aif", "t.AIFF"}}),
     [](const auto& info) { return std::to_string(info.index); });
 
 // Goes to `folder` and types `names` into the file name box, as a user does.
@@ -141,12 +152,14 @@ bool TypeNames(QFileDialog& dialog, const QString& folder, const QString& names)
         return false;
     // A listing that arrives later would replace the typed names.
     int last = -1;
-    const bool read = testing::RunEventsUntil([&] {
-        const int rows = list->model()->rowCount(list->rootIndex());
-        const bool settled = rows > 0 && rows == last;
-        last = rows;
-        return settled;
-    });
+    const bool read = testing::WaitFor(
+        [&] {
+            const int rows = list->model()->rowCount(list->rootIndex());
+            const bool settled = rows > 0 && rows == last;
+            last = rows;
+            return settled;
+        },
+        10.0);
     edit->setText(names);
     return read;
 }

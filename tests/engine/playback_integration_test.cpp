@@ -15,6 +15,7 @@
 #include "engine_test_app.h"
 #include "playlist/track_list.h"
 #include "support/audio_fixtures.h"
+#include "support/qt_test_app.h"
 
 namespace tavo::engine {
 namespace {
@@ -55,7 +56,7 @@ class TrackEndHandler : public QObject {
 };
 
 TEST(PlaybackIntegrationTest, ThreeFilesPlayInOrderAndStopAfterTheLast) {
-    testing::EnsureApp();
+    testing::EnsureCoreApp();
     const std::vector<std::string> files = {testing::MakeTone("engine_a.wav", 0.6, 440),
                                             testing::MakeTone("engine_b.ogg", 0.6, 660),
                                             testing::MakeTone("engine_c.mp3", 0.6, 880)};

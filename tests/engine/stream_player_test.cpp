@@ -10,6 +10,7 @@
 
 #include "engine/track_end_event.h"
 #include "engine_test_app.h"
+#include "support/qt_test_app.h"
 #include "support/recording_audio_library.h"
 
 namespace tavo::engine {
@@ -34,7 +35,7 @@ class TrackEndCounter : public QObject {
 class StreamPlayerFixture {
   public:
     StreamPlayerFixture() {
-        testing::EnsureApp();
+        testing::EnsureCoreApp();
         for (const char* name : {"a.mp3", "b.mp3", "c.ogg", "bad.mp3", "d.wma", "e.WMA", "f.mp4",
                                  "g.Mp4", "h.m4a", "i.aac", "j.wma.mp3", ".wma", "Трек.mp3"})
             files.Make(name);

@@ -6,6 +6,7 @@
 
 #include "engine/open_dialog.h"
 #include "engine_test_app.h"
+#include "support/qt_test_app.h"
 #include "support/recording_audio_library.h"
 
 namespace tavo::engine {
@@ -16,7 +17,7 @@ using testing::RecordingAudioLibrary;
 class TransportFixture {
   public:
     explicit TransportFixture(int lines) {
-        testing::EnsureApp();
+        testing::EnsureCoreApp();
         for (int i = 0; i < lines; ++i)
             list.AddTrack(files.Make(Name(i)), list.Count());
         QObject::connect(&transport, &Transport::playlistRepaintNeeded, [this] { ++repaints; });
@@ -509,11 +510,15 @@ TEST(TransportToggleTest, TogglesFlipTheFlagsAndSignal) {
               (std::vector<std::string>{"repeat on", "random on", "repeat off", "random off"}));
 }
 
-TEST(OpenDialogTest, FilterListsTheFiveChoices) {
-    EXPECT_EQ(OpenDialogFilter().split(";;"),
-              (QStringList{"Все поддерживаемые форматы (*.mp3 *.wma *.wav *.ogg *.mp4 *.mp1 *.mp2)",
-                           "MPEG Audio (*.mp3 *.mp4 *.mp1 *.mp2)", "Wav File (*.wav)",
-                           "WMA File (*.wma)", "Ogg Vorbis (*.ogg)"}));
+TEST(OpenDialogTest, FilterListsTheSixChoices) {
+    EXPECT_EQ(
+        OpenDialogFilter().split(";;"),
+        (QStringList{"Все поддерживаемые форматы (*.mp3 *.wma *.wav *.ogg *.mp4 *.mp1 *.mp2 *.aac "
+                     "*.m4a *.flac *.opus *.oga *.wv *.ape *.mpc *.tta *.aif *.aiff)",
+                     "MPEG Audio (*.mp3 *.mp4 *.mp1 *.mp2)", "Wav File (*.wav)", "WMA File (*.wma)",
+                     "Ogg Vorbis (*.ogg)",
+                     "FLAC, Opus, AAC, WavPack, APE, Musepack, TTA, AIFF (*.m4a *.aac *.flac "
+                     "*.opus *.oga *.wv *.ape *.mpc *.tta *.aif *.aiff)"}));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ using tavo::testing::RecordingAudioLibrary;
 
 class EqStartupTest : public ::testing::Test {
   protected:
-    void SetUp() override { tavo::testing::EnsureWidgetApp(); }
+    void SetUp() override { tavo::testing::EnsureWidgetsApp(); }
 
     startup::TavoApplication& Make(audio::DWORD version) {
         auto library = std::make_unique<RecordingAudioLibrary>();

@@ -163,6 +163,20 @@ TEST_F(SkinSwitchTest, SkinWhoseBitmapCannotBeLoadedIsNotTheOneInUse) {
     EXPECT_EQ(App().SkinDir().Path(), SkinFolder("TavoClassic"));
 }
 
+TEST_F(SkinSwitchTest, AnUnreadableBitmapChosenFromTheMenuShowsTheDamagedSkinBox) {
+    TTavoForm& form = Make("TavoClassic");
+    QFile bitmap(SkinFolder("TavoAmber") + "main.bmp");
+    ASSERT_TRUE(bitmap.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    bitmap.write("not a bitmap");
+    bitmap.close();
+
+    MenuItem(form, "Tavo Amber")->trigger();
+    ASSERT_EQ(messages_.boxes.size(), 1u);
+    EXPECT_EQ(messages_.boxes[0].text, "Некоторые файлы скина повреждены. Переустановите обложку");
+    EXPECT_EQ(messages_.boxes[0].caption, "Ошибка");
+    EXPECT_EQ(messages_.boxes[0].icon, engine::UserMessages::Icon::Error);
+}
+
 TEST_F(SkinSwitchTest, BadColourStopsTheReadingBeforeTheAnalyserMoves) {
     TTavoForm& form = Make("TavoClassic");
     QFile ini(SkinFolder("TavoAmber") + "skin.ini");

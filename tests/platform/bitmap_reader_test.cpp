@@ -5,6 +5,8 @@
 
 #include "platform/bitmap_reader.h"
 
+#include "support/qt_test_app.h"
+
 namespace tavo::platform {
 namespace {
 
@@ -49,6 +51,7 @@ TEST(BitmapReaderTest, DecodesABitmapWithoutLoadingAnyImagePlugin) {
 }  // namespace tavo::platform
 
 int main(int argc, char** argv) {
+    tavo::testing::UseOffscreenUnlessChosen();
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

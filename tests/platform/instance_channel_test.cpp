@@ -19,18 +19,14 @@
 #include "platform/hand_off_client.h"
 #include "platform/hand_off_frame.h"
 #include "platform/runtime_folder.h"
+#include "support/qt_test_app.h"
 
 namespace tavo::platform {
 namespace {
 
 class InstanceChannelTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "instance_channel_test";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication app(argc, argv);
-    }
+    static void SetUpTestSuite() { tavo::testing::EnsureCoreApp(); }
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         chmod(QFile::encodeName(dir_.path()).constData(), 0700);

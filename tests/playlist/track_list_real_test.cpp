@@ -53,7 +53,8 @@ struct FormatCase {
 
 // The file for a case: a tone encoded by ffmpeg with the case's tags, or for
 // ".mp1" hand-written frames followed by an ID3v1 tag, which the title does
-// not use: tags are read from ".mp3", ".ogg" and ".wma" files only.
+// not use: ID3v1 is read from ".mp3" files only. FFmpeg writes no tag into
+// MP2 and ADTS files; WAV carries RIFF INFO, MP4 and M4A their atoms.
 std::string MakeFile(const FormatCase& c) {
     if (fs::path(c.name).extension() == ".mp1") {
         return testing::WriteBytes(c.name,
@@ -70,10 +71,10 @@ TEST_F(RealAddTrack, AllFormatsGetTitleLabelDurationAndBitRate) {
          ".:MP3:: ", 120, 140},
         {"real.ogg", kCyrillicTags, "Группа - Песня", ".:OGG:: ", 20, 260},
         {"real.wma", kCyrillicTags, "Группа - Песня", ".:WMA:: ", 110, 170},
-        {"real.wav", kTags, "real", ".:WAV:: ", 1405, 1420},
+        {"real.wav", kTags, "Band - Song", ".:WAV:: ", 1405, 1420},
         {"real.mp2", kTags, "real", ".::None::.", 185, 205},
-        {"real.mp4", kTags, "real", ".:MP4:: ", 90, 170},
-        {"real.m4a", kTags, "real", ".::None::.", 90, 170},
+        {"real.mp4", kTags, "Band - Song", ".:MP4:: ", 90, 170},
+        {"real.m4a", kTags, "Band - Song", ".::None::.", 90, 170},
         {"real.aac", kTags, "real", ".::None::.", 90, 170},
     };
     for (const FormatCase& c : cases) {

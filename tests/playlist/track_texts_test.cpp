@@ -32,6 +32,10 @@ TEST(GetFormatTag, LabelsByExtensionInAnyLetterCase) {
         {".wma", ".:WMA:: "},   {".ogg", ".:OGG:: "},   {".OGG", ".:OGG:: "},
         {".m4a", ".::None::."}, {".aac", ".::None::."}, {".mp2", ".::None::."},
         {"", ".::None::."},     {"mp3", ".::None::."},  {".mp33", ".::None::."},
+        {".flac", ".:FLAC:: "}, {".FLAC", ".:FLAC:: "}, {".opus", ".:OPUS:: "},
+        {".oga", ".:OGA:: "},   {".wv", ".:WV:: "},     {".APE", ".:APE:: "},
+        {".mpc", ".:MPC:: "},   {".tta", ".:TTA:: "},   {".aif", ".:AIFF:: "},
+        {".AIFF", ".:AIFF:: "}, {".fla", ".::None::."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetFormatTag(c.ext), c.label) << c.ext;

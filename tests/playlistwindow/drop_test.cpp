@@ -96,6 +96,23 @@ TEST(Drops, UpperCaseExtensionKeepsItsPathAndGetsItsTagTitle) {
     EXPECT_EQ(f.tracks.Tracks[0].FormatTag, ".:MP3:: ");
 }
 
+TEST(Drops, LaterFormatsInAnyLetterCaseAreAdded) {
+    PlayListFixture f;
+    QTemporaryDir dir;
+    const QStringList dropped{Copy(MakeAudioFile("drop_d.flac"), dir, "Lossless.FLAC"),
+                              Copy(MakeAudioFile("drop_e.opus"), dir, "Voice.Opus"),
+                              Copy(MakeAudioFile("drop_f.wv"), dir, "pack.wv")};
+    ASSERT_TRUE(Drop(f, dropped));
+    ASSERT_TRUE(f.FinishDrops());
+    ASSERT_EQ(f.tracks.Count(), 3);
+    EXPECT_EQ(f.tracks.Lines(),
+              (QStringList{"1. Band - Song", "2. Band - Song", "3. Band - Song"}));
+    EXPECT_EQ(f.tracks.Tracks[0].FormatTag, ".:FLAC:: ");
+    EXPECT_EQ(f.tracks.Tracks[1].FormatTag, ".:OPUS:: ");
+    EXPECT_EQ(f.tracks.Tracks[2].FormatTag, ".:WV:: ");
+    EXPECT_EQ(f.tracks.Tracks[1].FileName, dropped[1]);
+}
+
 TEST(Drops, ShortcutsAddTheirTargets) {
     PlayListFixture f;
     QTemporaryDir dir;

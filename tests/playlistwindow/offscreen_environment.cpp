@@ -1,14 +1,14 @@
 // The widget tests run on the offscreen platform.
 
 #include "play_list_fixture.h"
+#include "support/qt_test_app.h"
 
 namespace {
 
 class OffscreenEnvironment : public tavo::playlist::testing::PlayListEnvironment {
   public:
     void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        tavo::testing::UseOffscreenUnlessChosen();
         PlayListEnvironment::SetUp();
     }
 };

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QTest>
+#include <filesystem>
 
 #include "audio/create_audio_library.h"
 #include "skins/skin_bitmap.h"
@@ -50,8 +51,14 @@ QImage LoadBundled(const char* skin, const char* file) {
 }
 
 QString MakeAudioFile(const std::string& name) {
+    // The WAV files stand for untagged ones: their lines show the file name.
+    // They live in a folder of their own, apart from tagged ones made before.
+    const bool wav = name.size() > 4 && name.compare(name.size() - 4, 4, ".wav") == 0;
+    if (wav)
+        std::filesystem::create_directories(tavo::testing::FixtureDir() + "/untagged");
     const std::string path = tavo::testing::MakeTone(
-        name, 1.0, 440, 0.5, "-write_id3v1 1 -metadata title=Song -metadata artist=Band");
+        wav ? "untagged/" + name : name, 1.0, 440, 0.5,
+        wav ? "" : "-write_id3v1 1 -metadata title=Song -metadata artist=Band");
     EXPECT_FALSE(path.empty()) << name;
     return QString::fromStdString(path);
 }

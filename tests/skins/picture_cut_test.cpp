@@ -4,6 +4,7 @@
 
 #include "skins/picture_cut.h"
 #include "skins/skin_catalogue.h"
+#include "support/qt_test_app.h"
 
 namespace tavo::skins {
 namespace {
@@ -93,13 +94,7 @@ TEST(CutPictureTest, PressAndReleaseRepaintOnlyTheTopSixteenRows) {
 }
 
 TEST(CutPictureTest, CutsIntoAPixmap) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static int argc = 1;
-    static char name[] = "picture_cut_test";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    tavo::testing::EnsureGuiApp();
     const QImage bitmap = NumberedBitmap(20, 10);
     QPixmap pixmap(8, 8);
     pixmap.fill(kUntouched);

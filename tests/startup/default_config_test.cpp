@@ -28,7 +28,7 @@ bool WriteDefault(const AppFolder& folder) {
 class DefaultConfigTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        testing::EnsureWidgetApp();
+        testing::EnsureWidgetsApp();
         ASSERT_FALSE(qEnvironmentVariableIsEmpty("CMAKE_COMMAND"));
         ASSERT_FALSE(qEnvironmentVariableIsEmpty("TAVO_WRITE_DEFAULT_CONFIG"));
     }

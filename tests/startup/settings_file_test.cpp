@@ -30,7 +30,7 @@ using testing::AppFolder;
 struct Windows {
     // First member: the widgets below need the application object.
     struct App {
-        App() { testing::EnsureWidgetApp(); }
+        App() { testing::EnsureWidgetsApp(); }
     } app;
     testing::RecordingAudioLibrary audio;
     playlist::TrackList tracks{audio};

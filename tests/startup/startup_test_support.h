@@ -11,19 +11,9 @@
 
 #include "engine/user_messages.h"
 #include "support/bundled_skin.h"
+#include "support/qt_test_app.h"
 
 namespace tavo::testing {
-
-inline QApplication& EnsureWidgetApp() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static int argc = 1;
-    static char name[] = "startup_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 class RecordingMessages : public engine::UserMessages {
   public:

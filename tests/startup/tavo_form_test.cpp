@@ -27,7 +27,7 @@ using testing::RecordingMessages;
 // The application with the recording fake in place of the audio library.
 class PlayerTest : public ::testing::Test {
   protected:
-    void SetUp() override { testing::EnsureWidgetApp(); }
+    void SetUp() override { testing::EnsureWidgetsApp(); }
 
     TavoApplication& Make(const QString& firstArgument = QString()) {
         auto audio = std::make_unique<RecordingAudioLibrary>();

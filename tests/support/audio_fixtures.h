@@ -14,7 +14,10 @@ bool RunFfmpeg(const std::string& args);
 
 // Makes (once per run) FixtureDir()/name: a sine of `freq` Hz and `amplitude`
 // (0 ... 1) lasting `seconds`, encoded by the codec that suits the name's
-// extension (.mp3 .mp2 .wav .ogg .wma .mp4 .m4a .aac). `extra` is passed to
+// extension (.mp3 .mp2 .wav .ogg .oga .wma .mp4 .m4a .aac .flac .opus .wv .tta
+// .aif .aiff, and .mpc through mpcenc), in any letter case. Where an extension
+// holds several codecs a word in the name picks one: "-opus" or "-flac" in
+// Ogg, "-alac" in MP4, "-u8", "-s24", "-s32", "-f32" or "-f64" in WAV. `extra` is passed to
 // ffmpeg before the output name (for example "-ac 1 -ar 22050" or
 // "-metadata title=Song"). Returns the full path, or "" when ffmpeg failed.
 std::string MakeTone(const std::string& name, double seconds, double freq = 1000,

@@ -64,20 +64,4 @@ RecordingLog& LogOf(const std::string& path) {
     return *log();
 }
 
-bool WaitFor(const std::function<bool()>& done, double seconds) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > qint64(seconds * 1000))
-            return false;
-        if (QCoreApplication::instance() != nullptr) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            // Outside an event loop deleteLater waits for this.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        QThread::msleep(2);
-    }
-    return true;
-}
-
 }  // namespace tavo::vislib::testing

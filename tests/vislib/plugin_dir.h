@@ -7,6 +7,7 @@
 #include <string>
 
 #include "recording_plugin_log.h"
+#include "support/qt_test_app.h"
 
 namespace tavo::vislib::testing {
 
@@ -33,7 +34,6 @@ class PluginDir {
 // The log of a plug-in the host has loaded from `path`.
 RecordingLog& LogOf(const std::string& path);
 
-// Runs the Qt event loop until `done` or about `seconds` have passed.
-bool WaitFor(const std::function<bool()>& done, double seconds = 5.0);
+using tavo::testing::WaitFor;
 
 }  // namespace tavo::vislib::testing

@@ -190,11 +190,11 @@ TEST_F(MilkdropTest, WithoutOpenGLRefusesARendererLibraryItCannotTrust) {
              fs::create_directories(fs::path(dir.Path() + place).parent_path());
              fs::create_symlink(TAVO_MILKDROP_RENDERER, dir.Path() + place);
          }},
-        {"in a linked folder",
+        {"in a linked folder out of the plug-in folder",
          [](const PluginDir& dir, const std::string& place) {
              const fs::path folder = fs::path(dir.Path() + place).parent_path();
-             dir.Add(TAVO_MILKDROP_RENDERER, "elsewhere/" + fs::path(place).filename().string());
-             fs::create_directory_symlink(dir.Path() + "elsewhere", folder);
+             dir.Add(TAVO_MILKDROP_RENDERER, "../elsewhere/" + fs::path(place).filename().string());
+             fs::create_directory_symlink(dir.AppDir() + "elsewhere", folder);
          }},
     };
     for (const Case& c : cases) {
@@ -210,7 +210,7 @@ TEST_F(MilkdropTest, WithoutOpenGLRefusesARendererLibraryItCannotTrust) {
         const std::string text = CloseErrorBox();
         EXPECT_NE(text.find("библиотека отрисовки"), std::string::npos) << text;
         EXPECT_FALSE(Mapped(Canonical(dir.Path()) + "/" + TAVO_MILKDROP_RENDERER_PLACE));
-        EXPECT_FALSE(Mapped(Canonical(dir.Path()) + "/elsewhere/"));
+        EXPECT_FALSE(Mapped(Canonical(dir.AppDir()) + "/elsewhere/"));
         EXPECT_FALSE(Mapped(Canonical(TAVO_MILKDROP_RENDERER)));
         host.Free(&param);
     }

@@ -97,6 +97,7 @@ TEST(VisTavoScopeTest, EachModulePaintsTheToneInItsOwnWindowUntilClosed) {
 // objects at exit.
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    tavo::testing::UseOffscreenUnlessChosen();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

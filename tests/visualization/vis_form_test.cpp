@@ -14,6 +14,7 @@
 #include "playlist/track_list.h"
 #include "plugin_dir.h"
 #include "support/audio_fixtures.h"
+#include "support/qt_test_app.h"
 #include "support/recording_user_messages.h"
 #include "vislib/vis_host.h"
 #include "visualization/split_str.h"
@@ -27,11 +28,7 @@ using vislib::testing::PluginDir;
 using vislib::testing::WaitFor;
 
 QApplication& App() {
-    static int argc = 1;
-    static char name[] = "vis_form_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    return tavo::testing::EnsureWidgetsApp();
 }
 
 QStringList Items(const QListWidget& list) {

@@ -23,7 +23,7 @@ using vislib::testing::LogOf;
 using vislib::testing::WaitFor;
 
 TEST(VisPlayerTest, StartedPluginFollowsThePlayersTracksUntilTheQuit) {
-    testing::EnsureWidgetApp();
+    testing::EnsureWidgetsApp();
     const std::string stereo =
         tavo::testing::MakeTone("vis_player_44k.wav", 3.0, 1000, 0.5, "-ac 2 -ar 44100");
     const std::string mono =

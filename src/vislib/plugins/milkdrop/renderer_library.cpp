@@ -5,8 +5,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "vislib/plugin_folder.h"
-
 namespace tavo::vis_milkdrop {
 
 namespace fs = std::filesystem;
@@ -23,23 +21,7 @@ fs::path OwnFolder() {
     return self.is_absolute() ? self.parent_path() : fs::path();
 }
 
-// True when `path` lies where `place` puts it inside `folder`, also after
-// every link is followed, and neither it nor its folder is writable by every
-// user.
-bool InPlace(const fs::path& folder, const fs::path& place, const fs::path& path) {
-    std::error_code folderError, foundError;
-    const fs::path expected = fs::canonical(folder, folderError) / place.parent_path();
-    const fs::path found = fs::canonical(path.parent_path(), foundError);
-    return !folderError && !foundError && found == expected.lexically_normal() &&
-           vislib::PluginFolder(path.parent_path().string()).Holds(path.string());
-}
-
 }  // namespace
-
-RendererLibrary::~RendererLibrary() {
-    if (handle_ != nullptr)
-        dlclose(handle_);
-}
 
 std::unique_ptr<RenderSession> RendererLibrary::NewSession(const std::string& name,
                                                            const std::string& folder,
@@ -66,24 +48,24 @@ CreateRenderSessionFunction RendererLibrary::Entry(std::string& error) {
         return nullptr;
     }
     const fs::path path = folder / place_;
-    if (!InPlace(folder, place_, path)) {
+    if (!platform::CodeRefusal(path.string(), folder.string()).empty()) {
         error = path.string() + ": файла нет, он вне папки модуля или доступен для записи всем";
         return nullptr;
     }
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    if (handle == nullptr) {
-        const char* reason = dlerror();
-        error = reason != nullptr ? reason : path.string();
+    std::string loadError;
+    platform::SharedObject object = platform::SharedObject::Open(
+        path.string(), folder.string(), platform::SharedObject::Unload::Never, loadError);
+    if (!object) {
+        error = loadError.empty() ? path.string() : loadError;
         return nullptr;
     }
     auto create =
-        reinterpret_cast<CreateRenderSessionFunction>(dlsym(handle, kCreateRenderSession));
+        reinterpret_cast<CreateRenderSessionFunction>(object.Symbol(kCreateRenderSession));
     if (create == nullptr) {
-        dlclose(handle);
         error = path.string() + ": нет точки входа " + kCreateRenderSession;
         return nullptr;
     }
-    handle_ = handle;
+    object_ = std::move(object);
     create_ = create;
     return create_;
 }

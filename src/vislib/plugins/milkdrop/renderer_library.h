@@ -1,7 +1,8 @@
 #pragma once
 // The plug-in's renderer library, loaded when the first module starts: by
 // its full path in the plug-in's own folder, never through a search, and
-// never when it or its folder may be written by every user.
+// only when it may be loaded as code trusted for that folder
+// (platform::CodeRefusal).
 //
 // Once loaded it stays mapped until the process ends (RTLD_NODELETE): a
 // module's thread may still be inside it, and its windows leave posted
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/shared_object.h"
 #include "render_session.h"
 
 namespace tavo::vis_milkdrop {
@@ -20,7 +22,6 @@ class RendererLibrary {
     // `place`: the library's path relative to the folder this plug-in was
     // loaded from.
     explicit RendererLibrary(std::string place) : place_(std::move(place)) {}
-    ~RendererLibrary();
 
     RendererLibrary(const RendererLibrary&) = delete;
     RendererLibrary& operator=(const RendererLibrary&) = delete;
@@ -37,7 +38,7 @@ class RendererLibrary {
 
     std::string place_;
     std::mutex mutex_;
-    void* handle_ = nullptr;
+    platform::SharedObject object_;
     CreateRenderSessionFunction create_ = nullptr;
 };
 

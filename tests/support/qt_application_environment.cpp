@@ -1,24 +1,26 @@
-// Every controls test runs inside one QApplication on the offscreen platform.
+// A test program built with this file runs every test inside one
+// QApplication, destroyed before the process ends.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <memory>
 
+#include "support/qt_test_app.h"
+
 namespace {
 
 class QtApplicationEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        tavo::testing::UseOffscreenUnlessChosen();
         app_ = std::make_unique<QApplication>(argc_, argv_);
     }
     void TearDown() override { app_.reset(); }
 
   private:
     int argc_ = 1;
-    char name_[16] = "controls_test";
+    char name_[16] = "tavo_test";
     char* argv_[2] = {name_, nullptr};
     std::unique_ptr<QApplication> app_;
 };
