@@ -10,6 +10,7 @@
 #include "engine_test_app.h"
 #include "library_harness.h"
 #include "support/audio_fixtures.h"
+#include "support/qt_test_app.h"
 
 namespace tavo::engine {
 namespace {
@@ -29,7 +30,7 @@ float Peak(const std::vector<float>& stereo) {
 class FadeInRecording : public ::testing::Test {
   protected:
     void SetUp() override {
-        tavo::testing::EnsureApp();
+        tavo::testing::EnsureCoreApp();
         ASSERT_TRUE(h_.Init());
     }
     // `ms` of output in 10 ms steps, with a fade-in tick every 40 ms while
