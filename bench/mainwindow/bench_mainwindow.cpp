@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     Serve(300);  // playing, past the first frames
     tavo::mainwindow::TTavoForm& form = *player.MainWindow();
     form.Timer1.stop();
-    if (player.Player().CurrentStream == 0) {
+    if (player.Player().CurrentStream() == 0) {
         std::fprintf(stderr, "nothing plays\n");
         return 1;
     }

@@ -29,6 +29,7 @@
 #include "skins/skin_dir.h"
 #include "startup/wine_fonts.h"
 #include "support/audio_fixtures.h"
+#include "support/playback_state_testing.h"
 
 namespace fs = std::filesystem;
 using namespace tavo;
@@ -140,7 +141,7 @@ double RowPaintMicroseconds(audio::AudioLibrary& audio, const QList<QUrl>& urls)
     Player p(audio);
     for (int i = 0; i < 3; ++i)
         p.tracks.AddTrack(urls[i].toLocalFile(), p.tracks.Count());
-    p.transport.CurrentTrack = 1;
+    engine::PlaybackStateTesting::SetCurrentTrack(p.transport, 1);
     const int width = p.window.ListBox->width();
     QImage surface(width, 30, QImage::Format_RGB32);
     QPainter painter(&surface);

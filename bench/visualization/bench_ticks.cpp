@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
         return 1;
     player.Show();
     Run(2500);  // past the fade-in, so that only the steady clocks remain
-    if (player.Player().CurrentStream == 0) {
+    if (player.Player().CurrentStream() == 0) {
         std::fprintf(stderr, "# bench_ticks: nothing plays\n");
         return 1;
     }

@@ -81,8 +81,11 @@ void TPosBar::released() {
     // A pixel count for now: the next position the player writes differs
     // from it, and that write repaints the bar without the held thumb.
     position_ = thumbOffset_;
-    library_.ChannelSetPosition(currentStream_(), qint64(thumbOffset_) * bytesPerPixel_,
-                                audio::POS_BYTE);
+    const qint64 bytes = qint64(thumbOffset_) * bytesPerPixel_;
+    if (seekCommand_)
+        seekCommand_(bytes);
+    else
+        library_.ChannelSetPosition(currentStream_(), bytes, audio::POS_BYTE);
     state_.SeekDragging = 0;
 }
 

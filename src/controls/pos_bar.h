@@ -21,6 +21,10 @@ class TPosBar : public TSliderControl {
     TPosBar(audio::AudioLibrary& library, StreamSource currentStream, SliderState& state,
             QWidget* parent = nullptr);
 
+    // The player's seek; without one the release moves the stream itself.
+    using SeekCommand = std::function<void(qint64 bytes)>;
+    void SetSeekCommand(SeekCommand seek) { seekCommand_ = std::move(seek); }
+
     qint64 BytesPerPixel() const { return bytesPerPixel_; }
     void setMax(qint64 value) override;
 
@@ -45,6 +49,7 @@ class TPosBar : public TSliderControl {
 
     audio::AudioLibrary& library_;
     StreamSource currentStream_;
+    SeekCommand seekCommand_;
     SliderState& state_;
     qint64 bytesPerPixel_ = 0;
     // What the last paint showed.

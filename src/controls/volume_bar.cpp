@@ -45,6 +45,16 @@ void TVolumeBar::moved(QPoint at) {
 void TVolumeBar::clicked() {
     clampThumb();
     library_.SetVolume(float(thumbOffset_) / 100.0f);
+    emit volumeSet();
+}
+
+void TVolumeBar::ApplyVolume(int percent) {
+    rampTimer_.stop();
+    thumbOffset_ = percent;
+    clampThumb();
+    library_.SetVolume(float(thumbOffset_) / 100.0f);
+    setPosition(thumbOffset_);
+    emit volumeSet();
 }
 
 void TVolumeBar::released() {
@@ -59,17 +69,22 @@ void TVolumeBar::released() {
     state_.VolumeDragging = 0;
 }
 
+void TVolumeBar::SetRampVolume() {
+    library_.SetVolume(float(rampLevel_) / 100.0f);
+    emit volumeSet();
+}
+
 void TVolumeBar::rampTick() {
     if (rampUp_) {
         ++rampLevel_;
         if (rampLevel_ <= rampTarget_)
-            library_.SetVolume(float(rampLevel_) / 100.0f);
+            SetRampVolume();
         else
             rampTimer_.stop();
     } else {
         --rampLevel_;
         if (rampLevel_ >= rampTarget_)
-            library_.SetVolume(float(rampLevel_) / 100.0f);
+            SetRampVolume();
         else
             rampTimer_.stop();
     }

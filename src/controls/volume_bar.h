@@ -26,6 +26,14 @@ class TVolumeBar : public TSliderControl {
     bool RampUp() const { return rampUp_; }
     const QTimer& RampTimer() const { return rampTimer_; }
 
+    // Sets the master volume to `percent` (clamped to the bar) and moves the
+    // thumb there, as a click would; a glide that runs stops.
+    void ApplyVolume(int percent);
+
+  signals:
+    // The bar has set the master volume.
+    void volumeSet();
+
   public slots:
     // One glide step: the next whole percent towards RampTarget, or the end
     // of the glide once the target has been applied.
@@ -40,6 +48,7 @@ class TVolumeBar : public TSliderControl {
 
   private:
     void clampThumb();
+    void SetRampVolume();
 
     audio::AudioLibrary& library_;
     SliderState& state_;

@@ -29,7 +29,7 @@ StreamPlayer::StreamPlayer(audio::AudioLibrary& audio, QObject* trackEndTarget, 
 
 StreamPlayer::~StreamPlayer() {
     // The end sync of a live stream refers to this player.
-    for (HSTREAM stream : {FadeStream, CurrentStream}) {
+    for (HSTREAM stream : {FadeStream, CurrentStream()}) {
         if (stream != 0) {
             audio_.ChannelStop(stream);
             audio_.StreamFree(stream);
@@ -44,10 +44,11 @@ void StreamPlayer::CreateFadeTimers() {
         OutTimer = new TOutTimer(*this, this);
 }
 
-bool StreamPlayer::PlayFile(const QString& fileName, HSTREAM& stream) {
+bool StreamPlayer::PlayFile(const QString& fileName) {
     if (!QFileInfo(fileName).isFile())
         return false;
     const Opener opener = OpenerFor(fileName, OpenFor::Playing);
+    const HSTREAM stream = state_.CurrentStream();
 
     if (stream != 0) {
         if (FadeStream != 0) {
@@ -75,8 +76,9 @@ bool StreamPlayer::PlayFile(const QString& fileName, HSTREAM& stream) {
         }
     }
 
-    stream = 0;
-    stream = playlist::CreateStream(audio_, opener, fileName, FloatStreamFlag);
+    state_.SetCurrentStream(0);
+    const HSTREAM created = playlist::CreateStream(audio_, opener, fileName, FloatStreamFlag);
+    state_.SetCurrentStream(created);
 
     // A negative volume is refused: the fading stream keeps its level for
     // every opener. (Setting 0 here for .wma and .mp4 silenced the fade
@@ -86,23 +88,28 @@ bool StreamPlayer::PlayFile(const QString& fileName, HSTREAM& stream) {
     OutLevel = 0;
     // A file over before the fade-in's first tick would be heard at its
     // starting level 0 only: it plays unfaded.
-    if (stream != 0 && ShorterThanOneTick(stream)) {
+    if (created != 0 && ShorterThanOneTick(created)) {
         OutLevel = FadeInCeiling;
         OutTimer->stop();
     } else {
         Enable(OutTimer);
     }
 
-    if (stream == 0)
+    if (created == 0) {
+        state_.SetState(PlayState::Stopped);
+        state_.Announce();
         return false;
+    }
     // Heard from its first frame at the fade-in's level, not at full volume
     // until the first tick.
-    audio_.ChannelSetAttribute(stream, audio::ATTRIB_VOL, float(OutLevel) / 100.0f);
-    const bool ok = audio_.ChannelPlay(stream, false);
-    audio_.ChannelSetSync(stream, audio::SYNC_END, 0, &StreamPlayer::EndSyncProc, this);
+    audio_.ChannelSetAttribute(created, audio::ATTRIB_VOL, float(OutLevel) / 100.0f);
+    const bool ok = audio_.ChannelPlay(created, false);
+    audio_.ChannelSetSync(created, audio::SYNC_END, 0, &StreamPlayer::EndSyncProc, this);
+    state_.SetState(ok ? PlayState::Playing : PlayState::Stopped);
+    state_.Announce();
     // A running visualization follows every new stream, whatever its opener.
     if (RenderVisualization)
-        RenderVisualization(CurrentStream);
+        RenderVisualization(created);
     return ok;
 }
 
@@ -117,10 +124,11 @@ void StreamPlayer::FadeTimerTick() {
     }
 }
 
-void StreamPlayer::Resume() {
-    audio_.ChannelPlay(CurrentStream, false);
+bool StreamPlayer::Resume() {
+    const bool ok = audio_.ChannelPlay(CurrentStream(), false);
     if (OutLevel < FadeInCeiling)
         Enable(OutTimer);
+    return ok;
 }
 
 bool StreamPlayer::ShorterThanOneTick(HSTREAM stream) {
@@ -132,12 +140,12 @@ bool StreamPlayer::ShorterThanOneTick(HSTREAM stream) {
 void StreamPlayer::OutTimerTick() {
     // A paused or stopped stream's fade-in waits with it; Resume() goes on
     // from where it was.
-    if (audio_.ChannelIsActive(CurrentStream) != audio::ACTIVE_PLAYING) {
+    if (audio_.ChannelIsActive(CurrentStream()) != audio::ACTIVE_PLAYING) {
         OutTimer->stop();
         return;
     }
     OutLevel += FadeStep;
-    audio_.ChannelSetAttribute(CurrentStream, audio::ATTRIB_VOL, float(OutLevel) / 100.0f);
+    audio_.ChannelSetAttribute(CurrentStream(), audio::ATTRIB_VOL, float(OutLevel) / 100.0f);
     if (OutLevel >= FadeInCeiling)
         OutTimer->stop();
 }

@@ -14,6 +14,7 @@
 
 #include "audio/audio_library.h"
 #include "engine/fade_timers.h"
+#include "engine/playback_state.h"
 
 namespace tavo::engine {
 
@@ -39,7 +40,6 @@ class StreamPlayer : public QObject {
     StreamPlayer(const StreamPlayer&) = delete;
     StreamPlayer& operator=(const StreamPlayer&) = delete;
 
-    HSTREAM CurrentStream = 0;  // the stream that plays now, 0 for none
     HSTREAM FadeStream = 0;     // the stream fading out, or the last one that did
     int32_t FadeLevel = 0;      // volume in percent applied to FadeStream
     int32_t OutLevel = 0;       // volume in percent applied to CurrentStream
@@ -52,17 +52,22 @@ class StreamPlayer : public QObject {
     // nothing.
     void CreateFadeTimers();
 
-    // Opens `fileName` as a new stream into `stream` (callers pass
-    // CurrentStream), fades out or frees the stream it held, starts playback
-    // and the fade-in. Returns true when the new stream plays. A missing file
-    // changes nothing; an unopenable one leaves `stream` at 0.
-    bool PlayFile(const QString& fileName, HSTREAM& stream);
+    // The playback state, read-only outside the engine.
+    const PlaybackState& Playback() const { return state_; }
+    // The stream that plays now, 0 for none.
+    HSTREAM CurrentStream() const { return state_.CurrentStream(); }
+
+    // Opens `fileName` as the new current stream, fades out or frees the
+    // stream held before, starts playback and the fade-in. Returns true when
+    // the new stream plays. A missing file changes nothing; an unopenable one
+    // leaves no current stream.
+    bool PlayFile(const QString& fileName);
 
     void FadeTimerTick();
     void OutTimerTick();
     // Plays the current stream on from where it was paused or stopped, and
-    // with it a fade-in that was waiting.
-    void Resume();
+    // with it a fade-in that was waiting; true when it plays.
+    bool Resume();
 
     // Sync callback registered for the end of every started stream; `user` is
     // the StreamPlayer. Runs on the library's thread.
@@ -81,7 +86,11 @@ class StreamPlayer : public QObject {
   private:
     // The stream lasts less than one tick of the fade-in.
     bool ShorterThanOneTick(HSTREAM stream);
+    friend class Transport;
+    PlaybackState& MutablePlayback() { return state_; }
+
     audio::AudioLibrary& audio_;
+    PlaybackState state_;
     std::atomic<QObject*> trackEndTarget_;
 };
 

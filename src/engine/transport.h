@@ -25,20 +25,40 @@ class Transport : public QObject {
 
     Transport(StreamPlayer& player, playlist::TrackList& list, QObject* parent = nullptr);
 
-    int32_t CurrentTrack = 0;     // index into Tracks and the list; may equal Count()
-    bool RandomPlayFlag = false;  // loaded and saved with the settings
-    bool RepeatFlag = false;      // loaded and saved with the settings
+    const PlaybackState& Playback() const { return player_.Playback(); }
+    // Index into Tracks and the list; may equal Count().
+    int32_t CurrentTrack() const { return Playback().CurrentTrack(); }
+    // Both loaded and saved with the settings.
+    bool RandomPlayFlag() const { return Playback().RandomPlayFlag(); }
+    bool RepeatFlag() const { return Playback().RepeatFlag(); }
 
     void Play();
     void Pause();
     void Stop();
     void Next();
     void Previous();
-    // Replaces the list by `chosen` and plays the first; CurrentTrack is kept.
+    // Plays line `index` and makes it the current line, as a double click on
+    // the list does. A line without a playable file plays nothing but is
+    // still the current line; an index outside the list does nothing.
+    void PlayListLine(int index);
+    // Replaces the list by `chosen` (a playlist file by its entries) and plays
+    // the first; CurrentTrack is kept.
     // An empty list (a cancelled dialog) does nothing.
     void OpenFiles(const QStringList& chosen);
+    // A file handed over by a second start: the list becomes this one file,
+    // selected and current, and it plays. Anything but a file does nothing.
+    void PlayHandedFile(const QString& fileName) { PlayHandedFiles({fileName}); }
+    // Several files: the list becomes those of them that are files, in their
+    // order (a playlist file gives its entries), and the first plays.
+    void PlayHandedFiles(const QStringList& fileNames);
+    // Moves the current stream to `bytes` from its start.
+    void Seek(audio::QWORD bytes);
+    // The close's fade-out begins: the state reads Fading until the end.
+    void BeginCloseFade();
     void ToggleRepeat();
     void ToggleRandom();
+    // The flags as the settings hold them.
+    void SetPlayFlags(bool randomPlay, bool repeat);
     // The track advance: moves to the next, a random or the first line, or
     // stops after the last.
     void WMTrackEnd();
@@ -46,6 +66,15 @@ class Transport : public QObject {
     // ends while it fades out, or an end that arrives after another start,
     // must not move the list on.
     void HandleTrackEnd(const TrackEndEvent& event);
+
+    // Makes `line` the current line; the next Play that finds no stream
+    // loaded starts it at
+    // `seconds` rather than at its start, if that line is the one it plays;
+    // any start forgets it. Set for the list kept from the last run.
+    void ResumeAt(int line, double seconds);
+    // Where the current line stands: seconds into the current stream, or
+    // the resume position while nothing has been played yet.
+    double CurrentPosition() const;
 
     // Replaces the clock-seeded generator of random play (for tests).
     void SetRandomLine(RandomLine randomLine);
@@ -61,13 +90,16 @@ class Transport : public QObject {
     void randomFlagChanged(bool on);
 
   private:
+    PlaybackState& State() { return player_.MutablePlayback(); }
     // Plays line `index` when it names a line of the list and an entry of
-    // Tracks; anything else plays nothing.
-    void PlayLine(int index);
+    // Tracks; anything else plays nothing. False when nothing was started.
+    bool PlayLine(int index);
 
     StreamPlayer& player_;
     playlist::TrackList& list_;
     RandomLine randomLine_;
+    int resumeLine_ = -1;
+    double resumeSeconds_ = 0;
 };
 
 }  // namespace tavo::engine

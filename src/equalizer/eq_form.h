@@ -7,8 +7,8 @@
 //
 // Switching on attaches a flat equalizer to the stream that plays then; the
 // effect stays with that stream. Releasing a band slider sets that band's
-// gain, 15 - Position dB, on the effect of the last switch-on. Nothing of the
-// equalizer is saved; only the window's place is (config.ini).
+// gain, 15 - Position dB, on the effect of the last switch-on. The switch and
+// the ten slider positions are kept in config.ini with the window's place.
 
 #include <QWidget>
 #include <array>
@@ -20,6 +20,7 @@
 #include "controls/tavo_checked_button.h"
 #include "controls/tavo_panel.h"
 #include "equalizer/eq_effect.h"
+#include "skins/skin_painter.h"
 
 namespace tavo::engine {
 class StreamPlayer;
@@ -73,19 +74,31 @@ class TEqForm : public QWidget {
     void BandSliderMouseUp(const QObject* sender);
 
     audio::HFX EqFx() const { return effect_.EqFx(); }
+
+    // Names the window's skinned controls to `painter`.
+    void AddSkinTargets(skins::SkinPainter& painter);
+    bool EqOn() const { return EqOnOffButton->Checked(); }
+    int BandPosition(int band) const { return int(Bands[size_t(band)]->Position()); }
+    // The switch and sliders as the settings kept them. Switched on, the
+    // equalizer attaches with these gains to the stream that plays now, or
+    // else to the first that starts.
+    void RestoreSettings(bool on, const std::array<int, BandCount>& positions);
     bool Dragging() const { return dragging_; }
 
   private:
-    void CreateBackground(const QImage& eqmain);
+    void CreateBackground();
     void CreateOnOffButton();
-    void CreateBandSliders(const QImage& eqmain);
+    void CreateBandSliders();
 
     void BackgroundMouseDown(int x, int y);
     void BackgroundMouseMove(int x, int y);
     void BackgroundMouseUp();
 
+    void EnableWithSliderGains();
+
     Context context_;
     EqEffect effect_;
+    QMetaObject::Connection restoreOnStart_;
     bool dragging_ = false;
     int dragX_ = 0;
     int dragY_ = 0;

@@ -42,7 +42,7 @@ QString StatusDisplay::CpuLoadText(double load, const QLocale& locale) {
 
 const playlist::TMusicInfo& StatusDisplay::CurrentInfo() const {
     static const playlist::TMusicInfo kEmpty;
-    const int track = sources_.transport.CurrentTrack;
+    const int track = sources_.transport.CurrentTrack();
     const playlist::TrackList& tracks = sources_.tracks;
     if (track < 0 || track >= tracks.Count() || size_t(track) >= tracks.Tracks.size())
         return kEmpty;
@@ -61,7 +61,7 @@ const QString& StatusDisplay::ScrollingLine(const playlist::TMusicInfo& track) {
 
 const QString& StatusDisplay::TimeText() {
     audio::AudioLibrary& audio = sources_.audio;
-    const audio::HSTREAM stream = sources_.player.CurrentStream;
+    const audio::HSTREAM stream = sources_.player.CurrentStream();
     // Byte counts stay 64-bit, so long files show their true times.
     const audio::QWORD position = audio.ChannelGetPosition(stream, audio::POS_BYTE);
     const audio::QWORD length = audio.ChannelGetLength(stream, audio::POS_BYTE);

@@ -9,18 +9,21 @@
 #include "engine/transport.h"
 #include "engine/user_messages.h"
 #include "equalizer/eq_form.h"
+#include "mainwindow/skin_drop.h"
 #include "mainwindow/skin_menu_item.h"
+#include "playlist/expand_playlists.h"
 #include "playlist/track_list.h"
 #include "playlistwindow/tavo_play_list.h"
 #include "skins/skin_bitmap.h"
 #include "skins/skin_dir.h"
+#include "skins/skin_painter.h"
 
 namespace tavo::mainwindow {
 
 TTavoForm::TTavoForm(Context context, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint), MainMenu(this), context_(std::move(context)) {
     setObjectName(QStringLiteral("TTavoForm"));
-    setWindowTitle(QGuiApplication::applicationDisplayName());
+    setWindowTitle(QString::fromUtf8(Caption));
     setGeometry(DesignedLeft, DesignedTop, DesignedWidth, DesignedHeight);
     setFixedSize(DesignedWidth, DesignedHeight);
     CreateMainMenu();
@@ -34,22 +37,20 @@ TTavoForm::TTavoForm(Context context, QWidget* parent)
     // The analysers, and AnalyzerTimer running from here on; its ticks draw
     // once the surfaces exist.
     Analyzer = std::make_unique<visualization::Analyzers>(
-        context_.audio, [&player = context_.player] { return player.CurrentStream; });
+        context_.audio, [&player = context_.player] { return player.CurrentStream(); });
     context_.host.LoadConfig(*this);
     SnapPlacesFromSettings();
 
-    const skins::SkinDir& skin = context_.skinDir;
-    playlist::TTavoPlayList& playList = context_.playList;
-    playList.SetCommands(this);
-    playList.ScrollBar->setBackground(
-        skins::LoadSkinPicture(skin, QStringLiteral("scrollbar1.bmp")));
-    playList.ScrollBar->setSeek(skins::LoadSkinPicture(skin, QStringLiteral("scrollbar2.bmp")));
-    playList.ScrollBar->setSeekMove(skins::LoadSkinPicture(skin, QStringLiteral("scrollbar3.bmp")));
-    Analyzer->Spectrum.LoadBackground(true,
-                                      skins::LoadSkinPicture(skin, QStringLiteral("spectr.bmp")));
+    context_.playList.SetCommands(this);
 
     CreateControls();
+    {
+        skins::SkinPainter painter;
+        AddSkinTargets(painter);
+        painter.PaintFrom(context_.skinDir);
+    }
     Analyzer->SetSurfaces(*AnalyzerBox, *LevelsBox, *PosBar);
+    AcceptSkinDrops();
     // The empty first element of Tracks comes with the track list itself.
     ApplySkin(context_.skinDir.Path());
 
@@ -83,31 +84,34 @@ void TTavoForm::Timer1Timer() {
 }
 
 void TTavoForm::OpenHandedFile(const QString& text) {
-    const QString path = text.mid(1);
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        return;
-    }
-    audio::AudioLibrary& audio = context_.audio;
-    engine::StreamPlayer& player = context_.player;
-    if (audio.ChannelIsActive(player.CurrentStream) == audio::ACTIVE_PLAYING) {
-        audio.ChannelStop(player.CurrentStream);
-        audio.StreamFree(player.CurrentStream);
-    }
-    playlist::TrackList& tracks = context_.tracks;
-    tracks.ForgetLines();
-    context_.transport.CurrentTrack = 0;
-    tracks.AddTrack(path, 0);
-    player.PlayFile(tracks.Tracks.at(0).FileName, player.CurrentStream);
-    tracks.SetItemIndex(0);
-    emit context_.transport.playlistRepaintNeeded();
+    context_.transport.PlayHandedFiles(text.mid(1).split(QChar(u'\0')));
+}
+
+void TTavoForm::CutShortForSessionEnd() {
+    endingAtOnce_ = true;
+    closing_ = true;
 }
 
 void TTavoForm::FormShow() {
-    const QString& file = context_.firstArgument;
+    const QStringList& files = context_.startFiles;
+    if (files.size() > 1) {
+        context_.transport.OpenFiles(files);
+        return;
+    }
+    const QString file = files.isEmpty() ? QString() : files.front();
     if (file.isEmpty()) {
         return;
     }
-    if (!context_.player.PlayFile(file, context_.player.CurrentStream)) {
+    playlist::TrackList& tracks = context_.tracks;
+    if (platform::IsPlaylistFile(file)) {
+        for (const QString& entry : playlist::EntryPaths(playlist::ExpandPlaylists({file})))
+            tracks.AddTrack(entry, tracks.Count());
+        context_.playList.ScrollBar->setMax(tracks.Count() - 1);
+        if (tracks.Count() > 0 && !context_.player.PlayFile(tracks.Tracks[0].FileName))
+            context_.messages.ShowError(QStringLiteral("Not Playing File"));
+        return;
+    }
+    if (!context_.player.PlayFile(file)) {
         context_.messages.ShowError(QStringLiteral("Not Playing File"));
     }
     context_.tracks.AddTrack(file, context_.tracks.Count());

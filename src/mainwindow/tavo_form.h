@@ -57,16 +57,20 @@ class AppDir;
 }
 namespace tavo::skins {
 class SkinDir;
+class SkinPainter;
 struct AnalyzerSettings;
 }  // namespace tavo::skins
 
 namespace tavo::mainwindow {
 
 class TNewMenuItem;
+class SkinDrop;
 
 class TTavoForm : public QWidget, public playlist::PlayListCommands {
     Q_OBJECT
   public:
+    // The window's title, which is the player's name on the desktop too.
+    static constexpr char Caption[] = "Tavo - Media Player";
     static constexpr int DesignedLeft = 734;
     static constexpr int DesignedTop = 119;
     static constexpr int DesignedWidth = 275;
@@ -87,7 +91,9 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
         skins::SkinDir& skinDir;
         playlist::TTavoPlayList& playList;
         equalizer::TEqForm& eqForm;
-        QString firstArgument;  // the first command-line argument, empty without
+        // The files of the command line: none, one, or several that all
+        // name files.
+        QStringList startFiles;
     };
 
     // Throws skins::SkinBitmapError when a skin bitmap the controls need
@@ -100,8 +106,12 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
     // at once (the reasons have been shown) and the window is not usable.
     bool AudioStarted() const { return audioStarted_; }
 
-    // Acts on one hand-off text of a second start: " <path>".
+    // Acts on one hand-off text of a second start: " <path>", or several
+    // paths after the space, each ended by a NUL but the last.
     void OpenHandedFile(const QString& text);
+    // The session ends: a close fade that runs is cut short, and a close
+    // asked for later ends at once.
+    void CutShortForSessionEnd();
     // The first showing: plays and lists the command-line file.
     void FormShow();
 
@@ -109,6 +119,12 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
     // skinned windows and reads its skin.ini. A folder that lacks a skin file
     // shows the damaged-skin box and changes nothing but SkinDir.
     void ApplySkin(const QString& folder);
+    // Converts a classic skin (.wsz file or folder of classic bitmaps) into
+    // the user's cache and applies it; the damaged-skin box when it cannot.
+    void ApplyClassicSkin(const QString& source);
+    // Copies a dropped .wsz that converts into the user's skins folder and
+    // applies it; the damaged-skin box for one that does not.
+    void InstallDroppedSkin(const QString& archive);
     void SkinMenuItemClick(const TNewMenuItem& item);
 
     // Mouse handlers shared by the background, the title strip, the title line
@@ -122,7 +138,11 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
     void ButtonCommand(QObject* sender);
     // Esc, the media keys and the volume keys; other keys do nothing.
     void FormKeyDown(int key);
-    void N20Click();  // "Добавить файлы"
+    void N20Click();       // "Добавить файлы"
+    void SaveListClick();  // "Сохранить список..."
+    // Writes the list to `fileName` as M3U8; says so in a message box when
+    // it cannot.
+    bool SaveList(const QString& fileName);
     // Appends `files` to the list, in order; the playing track stays.
     void AddFiles(const QStringList& files);
 
@@ -165,12 +185,13 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
 
     // The popup menu and its items.
     QMenu MainMenu;
-    QAction* N18 = nullptr;      // "О программе"
-    QAction* N20 = nullptr;      // "Добавить файлы"
-    QMenu* N2 = nullptr;         // "Обложки": one item per usable skin
-    QAction* Winamp1 = nullptr;  // "Плагины Winamp"
-    QAction* N22 = nullptr;      // "Плагины"
-    QAction* N24 = nullptr;      // "Выход"
+    QAction* N18 = nullptr;           // "О программе"
+    QAction* N20 = nullptr;           // "Добавить файлы"
+    QAction* SaveListItem = nullptr;  // "Сохранить список..."
+    QMenu* N2 = nullptr;              // "Обложки": one item per usable skin
+    QAction* Winamp1 = nullptr;       // "Плагины Winamp"
+    QAction* N22 = nullptr;           // "Плагины"
+    QAction* N24 = nullptr;           // "Выход"
 
     // The installed skins, listed once during construction.
     skins::SkinList SkinList;
@@ -193,6 +214,16 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
     void BuildSkinMenu();
     void ApplyAnalyzerSettings(const skins::AnalyzerSettings& settings);
     void PaintToggle(controls::TTavoButton& button, bool on);
+    // A .wsz dropped on any of the three windows is installed.
+    void AcceptSkinDrops();
+    void ShowDamagedSkinBox();
+    // Converts `from` into `converted`; false after the damaged-skin box.
+    bool ConvertClassicSkin(const QString& from, const QString& converted);
+    // Applies a converted classic skin that config.ini is to name `source`.
+    void ApplyConvertedSkin(const QString& converted, const QString& source);
+    // Names the window's skinned controls, the playlist's scroll bar and the
+    // spectrum's background to `painter`.
+    void AddSkinTargets(skins::SkinPainter& painter);
     // The places the settings gave pass through the snapping like any other
     // placement: the main window's and the playlist window's.
     void SnapPlacesFromSettings();
@@ -206,6 +237,7 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
     Context context_;
     // The items of the skin submenu, in listing order.
     std::vector<std::unique_ptr<TNewMenuItem>> skinItems_;
+    std::unique_ptr<SkinDrop> skinDrop_;
     bool audioStarted_ = false;
     bool shown_ = false;
     bool closing_ = false;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QThread>
 #include <QWindowStateChangeEvent>
@@ -14,8 +15,11 @@
 #include "engine/open_dialog.h"
 #include "engine/stream_player.h"
 #include "engine/transport.h"
+#include "engine/user_messages.h"
 #include "equalizer/eq_form.h"
 #include "mainwindow/tavo_form.h"
+#include "platform/playlist_file.h"
+#include "playlist/expand_playlists.h"
 #include "playlist/track_list.h"
 #include "playlistwindow/tavo_play_list.h"
 
@@ -29,6 +33,8 @@ void TTavoForm::CreateMainMenu() {
     MainMenu.addSeparator();
     N20 = MainMenu.addAction(QStringLiteral("Добавить файлы"));
     connect(N20, &QAction::triggered, this, &TTavoForm::N20Click);
+    SaveListItem = MainMenu.addAction(QStringLiteral("Сохранить список..."));
+    connect(SaveListItem, &QAction::triggered, this, &TTavoForm::SaveListClick);
     MainMenu.addSeparator();
     N2 = MainMenu.addMenu(QStringLiteral("Обложки"));
     Winamp1 = MainMenu.addAction(QStringLiteral("Плагины Winamp"));
@@ -124,11 +130,26 @@ void TTavoForm::N20Click() {
     AddFiles(engine::RunOpenDialog(this));
 }
 
+void TTavoForm::SaveListClick() {
+    const QString fileName = engine::RunSaveListDialog(this);
+    if (!fileName.isEmpty())
+        SaveList(fileName);
+}
+
+bool TTavoForm::SaveList(const QString& fileName) {
+    if (platform::WriteM3u8(fileName, context_.tracks.Entries()))
+        return true;
+    context_.messages.ShowMessage(QStringLiteral("Не удалось сохранить список в %1").arg(fileName),
+                                  QGuiApplication::applicationDisplayName(),
+                                  engine::UserMessages::Icon::Error);
+    return false;
+}
+
 void TTavoForm::AddFiles(const QStringList& files) {
     if (files.isEmpty())
         return;
     playlist::TrackList& tracks = context_.tracks;
-    for (const QString& file : files)
+    for (const QString& file : playlist::EntryPaths(playlist::ExpandPlaylists(files)))
         tracks.AddTrack(file, tracks.Count());
     context_.playList.ScrollBar->setMax(tracks.Count() - 1);
 }
@@ -167,11 +188,12 @@ void TTavoForm::changeEvent(QEvent* event) {
 void TTavoForm::FadeOut() {
     audio::AudioLibrary& audio = context_.audio;
     int level = int(std::lrint(double(audio.GetVolume()) * 100));
+    context_.transport.BeginCloseFade();
     // The windows keep updating while the sound fades.
     do {
         QThread::msleep(CloseFadeStepMs);
         --level;
-        audio.ChannelSetAttribute(context_.player.CurrentStream, audio::ATTRIB_VOL,
+        audio.ChannelSetAttribute(context_.player.CurrentStream(), audio::ATTRIB_VOL,
                                   float(level) / 100.0f);
         QCoreApplication::processEvents();
     } while (level > 0 && !endingAtOnce_);

@@ -4,7 +4,10 @@
 // answers one acknowledgement byte once the text has been acted on.
 
 #include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 #include <QList>
+#include <QStringList>
 #include <QtEndian>
 #include <cstdint>
 
@@ -42,6 +45,49 @@ inline QByteArray AnchorHandOffText(const QByteArray& text, const QByteArray& wo
     if (!folder.endsWith('/'))
         folder += '/';
     return ' ' + folder + text.mid(1);
+}
+
+// Several arguments that each name a file are several files (a file manager's
+// selection); anything else is one argument line, spaces and all.
+inline bool NamesSeveralFiles(const QList<QByteArray>& arguments) {
+    if (arguments.size() < 2)
+        return false;
+    for (const QByteArray& argument : arguments) {
+        if (argument.isEmpty() || argument.contains('\0') ||
+            !QFileInfo(QFile::decodeName(argument)).isFile())
+            return false;
+    }
+    return true;
+}
+
+// The files a first start lists and plays: all of several files, else the
+// first argument.
+inline QStringList StartFiles(const QList<QByteArray>& arguments) {
+    if (NamesSeveralFiles(arguments)) {
+        QStringList files;
+        for (const QByteArray& argument : arguments)
+            files.append(QFile::decodeName(argument));
+        return files;
+    }
+    if (arguments.isEmpty())
+        return {};
+    return {QFile::decodeName(arguments.front())};
+}
+
+// The hand-off text of a second start. Several files travel as one space and
+// their anchored paths, each but the last ended by a NUL, which no path holds;
+// anything else as BuildHandOffText and AnchorHandOffText make it.
+inline QByteArray HandOffTextFor(const QList<QByteArray>& arguments,
+                                 const QByteArray& workingFolder) {
+    if (!NamesSeveralFiles(arguments))
+        return AnchorHandOffText(BuildHandOffText(arguments), workingFolder);
+    QByteArray text(1, ' ');
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (i > 0)
+            text += '\0';
+        text += AnchorHandOffText(' ' + arguments[i], workingFolder).mid(1);
+    }
+    return text;
 }
 
 }  // namespace tavo::platform

@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include "startup/tavo_application.h"
+
 namespace tavo::startup {
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -16,7 +18,8 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void GuardedApplication::Report(const std::exception& error) {
-    QMessageBox::critical(nullptr, applicationDisplayName(), QString::fromUtf8(error.what()));
+    QMessageBox::critical(nullptr, QString::fromUtf8(kApplicationTitle),
+                          QString::fromUtf8(error.what()));
 }
 
 }  // namespace tavo::startup

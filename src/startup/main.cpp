@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
     std::optional<InstanceChannel> channel;
     if (const auto folder = tavo::platform::UserRuntimeFolder()) {
         channel.emplace(*folder);
-        const QByteArray text = tavo::platform::AnchorHandOffText(
-            tavo::platform::BuildHandOffText(arguments), QFile::encodeName(QDir::currentPath()));
+        const QByteArray text =
+            tavo::platform::HandOffTextFor(arguments, QFile::encodeName(QDir::currentPath()));
         switch (channel->Claim(text)) {
             case InstanceChannel::Role::HandedOff:
                 return 0;

@@ -50,6 +50,22 @@ void MprisPlayerAdaptor::SetVolume(double volume) {
     service_.SetVolume(volume);
 }
 
+bool MprisPlayerAdaptor::Shuffle() const {
+    return service_.Shuffle();
+}
+
+void MprisPlayerAdaptor::SetShuffle(bool on) {
+    service_.SetShuffle(on);
+}
+
+QString MprisPlayerAdaptor::LoopStatus() const {
+    return service_.LoopStatus();
+}
+
+void MprisPlayerAdaptor::SetLoopStatus(const QString& status) {
+    service_.SetLoopStatus(status);
+}
+
 bool MprisPlayerAdaptor::CanGoNext() const {
     return service_.CanGoNext();
 }

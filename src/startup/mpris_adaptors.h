@@ -47,6 +47,8 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(QVariantMap Metadata READ Metadata)
     Q_PROPERTY(qlonglong Position READ Position)
     Q_PROPERTY(double Volume READ Volume WRITE SetVolume)
+    Q_PROPERTY(bool Shuffle READ Shuffle WRITE SetShuffle)
+    Q_PROPERTY(QString LoopStatus READ LoopStatus WRITE SetLoopStatus)
     Q_PROPERTY(double Rate READ Rate WRITE SetRate)
     Q_PROPERTY(double MinimumRate READ Rate)
     Q_PROPERTY(double MaximumRate READ Rate)
@@ -64,6 +66,10 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
     qlonglong Position() const;
     double Volume() const;
     void SetVolume(double volume);
+    bool Shuffle() const;
+    void SetShuffle(bool on);
+    QString LoopStatus() const;
+    void SetLoopStatus(const QString& status);
     double Rate() const { return 1.0; }
     void SetRate(double) {}
     bool CanGoNext() const;

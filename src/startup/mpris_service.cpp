@@ -4,13 +4,16 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QFileInfo>
-#include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "controls/volume_bar.h"
 #include "equalizer/eq_form.h"
 #include "mainwindow/tavo_form.h"
 #include "playlistwindow/tavo_play_list.h"
+#include "startup/cover_art.h"
 #include "startup/mpris_adaptors.h"
 #include "startup/tavo_application.h"
 
@@ -21,33 +24,42 @@ namespace {
 const QString kServiceName = QStringLiteral("org.mpris.MediaPlayer2.tavo");
 const QString kObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
-// About four times a second at the main window's 20 ms status clock.
-constexpr int kTicksPerAnnouncement = 12;
+const QString kNoTrack = QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack");
+
+qint64 Microseconds(double seconds) {
+    return seconds > 0 ? qint64(std::llround(seconds * 1e6)) : 0;
+}
 
 }  // namespace
 
-std::unique_ptr<MprisService> MprisService::Start(TavoApplication& app) {
+std::unique_ptr<MprisService> MprisService::Start(TavoApplication& app, const QString& coverCache) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         return nullptr;
     }
-    std::unique_ptr<MprisService> service(new MprisService(app));
+    std::unique_ptr<MprisService> service(new MprisService(app, coverCache));
     new MprisRootAdaptor(service.get(), *service);
     new MprisPlayerAdaptor(service.get(), *service);
     if (!bus.registerObject(kObjectPath, service.get()) || !bus.registerService(kServiceName)) {
         bus.unregisterObject(kObjectPath);
         return nullptr;
     }
-    // The comparison rides on the status clock: a clock of its own would wake
-    // the player a few more times a second for nothing.
-    connect(&app.MainWindow()->Timer1, &QTimer::timeout, service.get(), [raw = service.get()] {
-        if (++raw->ticks_ % kTicksPerAnnouncement == 0)
-            raw->AnnounceChanges();
-    });
+    MprisService* raw = service.get();
+    const engine::PlaybackState& playback = app.Player().Playback();
+    connect(&playback, &engine::PlaybackState::changed, raw, &MprisService::AnnounceChanges);
+    connect(&playback, &engine::PlaybackState::seeked, raw,
+            [raw] { emit raw->Seeked(raw->PositionMicroseconds()); });
+    connect(&app.Tracks(), &playlist::TrackList::linesChanged, raw, &MprisService::AnnounceChanges);
+    if (auto* main = app.MainWindow()) {
+        connect(main->VolumeBar.get(), &controls::TVolumeBar::volumeSet, raw,
+                &MprisService::AnnounceChanges);
+    }
+    raw->AnnounceChanges();
     return service;
 }
 
-MprisService::MprisService(TavoApplication& app) : app_(app) {}
+MprisService::MprisService(TavoApplication& app, QString coverCache)
+    : app_(app), coverCache_(std::move(coverCache)) {}
 
 MprisService::~MprisService() {
     QDBusConnection bus = QDBusConnection::sessionBus();
@@ -56,73 +68,97 @@ MprisService::~MprisService() {
 }
 
 QString MprisService::PlaybackStatus() const {
-    auto& audio = app_.Audio();
-    const auto stream = app_.Player().CurrentStream;
-    switch (audio.ChannelIsActive(stream)) {
-        case audio::ACTIVE_PLAYING:
-        case audio::ACTIVE_STALLED:
+    switch (app_.Player().Playback().State()) {
+        case engine::PlayState::Playing:
+        case engine::PlayState::Fading:
             return QStringLiteral("Playing");
-        case audio::ACTIVE_PAUSED:
+        case engine::PlayState::Paused:
             return QStringLiteral("Paused");
-        default:
+        case engine::PlayState::Stopped:
             break;
     }
-    // Pause and Stop both halt the stream; Stop also rewinds it to its
-    // stop position, and a stream that ran to its end is stopped too.
-    const audio::QWORD position = audio.ChannelGetPosition(stream, audio::POS_BYTE);
-    const audio::QWORD length = audio.ChannelGetLength(stream, audio::POS_BYTE);
-    const bool halfway = stream != 0 && position != audio::QWORD(-1) &&
-                         position > engine::Transport::StopPosition && position < length;
-    return halfway ? QStringLiteral("Paused") : QStringLiteral("Stopped");
+    return QStringLiteral("Stopped");
 }
 
-QString MprisService::CurrentTrackId() const {
-    return kObjectPath + QStringLiteral("/tavo/track/%1").arg(app_.Transport().CurrentTrack);
+const playlist::TMusicInfo* MprisService::CurrentLine() const {
+    const int track = app_.Transport().CurrentTrack();
+    const auto& tracks = app_.Tracks();
+    if (track < 0 || track >= tracks.Count() || size_t(track) >= tracks.Tracks.size())
+        return nullptr;
+    return &tracks.Tracks[size_t(track)];
+}
+
+QString MprisService::TrackId(const playlist::TMusicInfo& line) const {
+    return kObjectPath + QStringLiteral("/tavo/track/%1").arg(line.Serial);
+}
+
+double MprisService::StreamSeconds() const {
+    auto& audio = app_.Audio();
+    const auto stream = app_.Player().CurrentStream();
+    if (stream == 0)
+        return 0;
+    const double seconds =
+        audio.ChannelBytes2Seconds(stream, audio.ChannelGetLength(stream, audio::POS_BYTE));
+    return seconds > 0 ? seconds : 0;
+}
+
+QString MprisService::ArtUrl(const playlist::TMusicInfo& line) const {
+    if (artSerial_ != line.Serial) {
+        artSerial_ = line.Serial;
+        artUrl_ = CoverArtUrl(line.FileName, coverCache_);
+    }
+    return artUrl_;
 }
 
 QVariantMap MprisService::Metadata() const {
-    const int track = app_.Transport().CurrentTrack;
-    auto& tracks = app_.Tracks();
     QVariantMap metadata;
-    if (track < 0 || track >= tracks.Count() || app_.Player().CurrentStream == 0) {
+    const playlist::TMusicInfo* line = CurrentLine();
+    if (line == nullptr) {
         metadata.insert(QStringLiteral("mpris:trackid"),
-                        QVariant::fromValue(QDBusObjectPath(
-                            QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"))));
+                        QVariant::fromValue(QDBusObjectPath(kNoTrack)));
         return metadata;
     }
-    const playlist::TMusicInfo& info = tracks.Tracks[size_t(track)];
     metadata.insert(QStringLiteral("mpris:trackid"),
-                    QVariant::fromValue(QDBusObjectPath(CurrentTrackId())));
+                    QVariant::fromValue(QDBusObjectPath(TrackId(*line))));
     // Titles read "Artist - Title" when the tag has both.
-    const qsizetype dash = info.Title.indexOf(QStringLiteral(" - "));
+    const qsizetype dash = line->Title.indexOf(QStringLiteral(" - "));
     if (dash > 0) {
-        metadata.insert(QStringLiteral("xesam:artist"), QStringList{info.Title.left(dash)});
-        metadata.insert(QStringLiteral("xesam:title"), info.Title.mid(dash + 3));
+        metadata.insert(QStringLiteral("xesam:artist"), QStringList{line->Title.left(dash)});
+        metadata.insert(QStringLiteral("xesam:title"), line->Title.mid(dash + 3));
     } else {
-        metadata.insert(QStringLiteral("xesam:title"), info.Title);
+        metadata.insert(QStringLiteral("xesam:title"), line->Title);
     }
-    metadata.insert(QStringLiteral("xesam:album"), QString());
-    auto& audio = app_.Audio();
-    const auto stream = app_.Player().CurrentStream;
-    const double seconds =
-        audio.ChannelBytes2Seconds(stream, audio.ChannelGetLength(stream, audio::POS_BYTE));
+    // While the line's own stream plays, its length is the stream's; after
+    // the list ended the stream left is an older line's.
+    const bool streamIsLine = app_.Player().Playback().State() != engine::PlayState::Stopped;
+    const double seconds = streamIsLine && StreamSeconds() > 0 ? StreamSeconds() : line->Seconds;
     if (seconds > 0) {
-        metadata.insert(QStringLiteral("mpris:length"), qlonglong(std::llround(seconds * 1e6)));
+        metadata.insert(QStringLiteral("mpris:length"), qlonglong(Microseconds(seconds)));
     }
+    if (!line->Album.isEmpty())
+        metadata.insert(QStringLiteral("xesam:album"), line->Album);
+    if (line->TrackNumber > 0)
+        metadata.insert(QStringLiteral("xesam:trackNumber"), int(line->TrackNumber));
     metadata.insert(QStringLiteral("xesam:url"),
-                    QUrl::fromLocalFile(QFileInfo(info.FileName).absoluteFilePath()).toString());
+                    QUrl::fromLocalFile(QFileInfo(line->FileName).absoluteFilePath()).toString());
+    const QString art = ArtUrl(*line);
+    if (!art.isEmpty()) {
+        metadata.insert(QStringLiteral("mpris:artUrl"), art);
+    }
     return metadata;
 }
 
 qint64 MprisService::PositionMicroseconds() const {
+    // Stopped is at the start, whatever the stream left behind reads.
+    if (app_.Player().Playback().State() == engine::PlayState::Stopped)
+        return 0;
     auto& audio = app_.Audio();
-    const auto stream = app_.Player().CurrentStream;
+    const auto stream = app_.Player().CurrentStream();
     if (stream == 0) {
         return 0;
     }
-    const double seconds =
-        audio.ChannelBytes2Seconds(stream, audio.ChannelGetPosition(stream, audio::POS_BYTE));
-    return seconds > 0 ? qint64(std::llround(seconds * 1e6)) : 0;
+    return Microseconds(
+        audio.ChannelBytes2Seconds(stream, audio.ChannelGetPosition(stream, audio::POS_BYTE)));
 }
 
 double MprisService::Volume() const {
@@ -130,48 +166,79 @@ double MprisService::Volume() const {
     return volume < 0 ? 0.0 : double(volume);
 }
 
+bool MprisService::Shuffle() const {
+    return app_.Transport().RandomPlayFlag();
+}
+
+QString MprisService::LoopStatus() const {
+    return app_.Transport().RepeatFlag() ? QStringLiteral("Playlist") : QStringLiteral("None");
+}
+
 bool MprisService::CanGoNext() const {
     return app_.Tracks().Count() > 0;
 }
 
 bool MprisService::CanPlay() const {
-    return app_.Tracks().Count() > 0 || app_.Player().CurrentStream != 0;
+    return app_.Tracks().Count() > 0 || app_.Player().CurrentStream() != 0;
 }
 
 bool MprisService::CanSeek() const {
-    return app_.Player().CurrentStream != 0;
+    return app_.Player().CurrentStream() != 0;
 }
 
 void MprisService::SetVolume(double volume) {
-    app_.Audio().SetVolume(float(std::clamp(volume, 0.0, 1.0)));
+    const double level = std::isfinite(volume) ? std::clamp(volume, 0.0, 1.0) : 0.0;
+    // Through the slider, so that the knob shows the new volume.
+    if (auto* main = app_.MainWindow()) {
+        main->VolumeBar->ApplyVolume(int(std::lrint(level * 100)));
+    } else {
+        app_.Audio().SetVolume(float(level));
+    }
+    AnnounceChanges();
+}
+
+void MprisService::SetShuffle(bool on) {
+    if (on != Shuffle())
+        app_.Transport().ToggleRandom();
+    AnnounceChanges();
+}
+
+void MprisService::SetLoopStatus(const QString& status) {
+    const bool wanted = status == QLatin1String("Playlist");
+    if ((wanted || status == QLatin1String("None")) && wanted != app_.Transport().RepeatFlag())
+        app_.Transport().ToggleRepeat();
     AnnounceChanges();
 }
 
 void MprisService::SeekTo(double seconds) {
     auto& audio = app_.Audio();
-    const auto stream = app_.Player().CurrentStream;
-    const double length =
-        audio.ChannelBytes2Seconds(stream, audio.ChannelGetLength(stream, audio::POS_BYTE));
+    const auto stream = app_.Player().CurrentStream();
+    const double length = StreamSeconds();
     if (stream == 0 || length <= 0) {
         return;
     }
     // Past the end is the next track, as the remote-control rules ask.
     if (seconds >= length) {
         app_.Transport().Next();
-        AnnounceChanges();
         return;
     }
-    audio.ChannelSetPosition(stream, audio.ChannelSeconds2Bytes(stream, std::max(0.0, seconds)),
-                             audio::POS_BYTE);
-    emit Seeked(PositionMicroseconds());
+    app_.Transport().Seek(audio.ChannelSeconds2Bytes(stream, std::max(0.0, seconds)));
 }
 
 void MprisService::SeekBy(qint64 offsetMicroseconds) {
-    SeekTo(double(PositionMicroseconds() + offsetMicroseconds) / 1e6);
+    // Saturates: an offset near the ends of the range neither wraps nor
+    // overflows.
+    const qint64 position = PositionMicroseconds();
+    qint64 target = 0;
+    if (__builtin_add_overflow(position, offsetMicroseconds, &target))
+        target = offsetMicroseconds > 0 ? std::numeric_limits<qint64>::max()
+                                        : std::numeric_limits<qint64>::min();
+    SeekTo(double(target) / 1e6);
 }
 
 void MprisService::SetPosition(const QString& trackId, qint64 positionMicroseconds) {
-    if (trackId != CurrentTrackId() || positionMicroseconds < 0) {
+    const playlist::TMusicInfo* line = CurrentLine();
+    if (line == nullptr || trackId != TrackId(*line) || positionMicroseconds < 0) {
         return;
     }
     SeekTo(double(positionMicroseconds) / 1e6);
@@ -183,10 +250,7 @@ void MprisService::OpenUri(const QString& uri) {
         return;
     }
     // Replaces the list and plays the file, as a second start does.
-    if (auto* main = app_.MainWindow()) {
-        main->OpenHandedFile(u' ' + url.toLocalFile());
-    }
-    AnnounceChanges();
+    app_.Transport().PlayHandedFile(url.toLocalFile());
 }
 
 void MprisService::Raise() {
@@ -215,6 +279,8 @@ void MprisService::AnnounceChanges() {
     now.insert(QStringLiteral("PlaybackStatus"), PlaybackStatus());
     now.insert(QStringLiteral("Metadata"), Metadata());
     now.insert(QStringLiteral("Volume"), Volume());
+    now.insert(QStringLiteral("Shuffle"), Shuffle());
+    now.insert(QStringLiteral("LoopStatus"), LoopStatus());
     now.insert(QStringLiteral("CanGoNext"), CanGoNext());
     now.insert(QStringLiteral("CanGoPrevious"), CanGoNext());
     now.insert(QStringLiteral("CanPlay"), CanPlay());
@@ -226,6 +292,7 @@ void MprisService::AnnounceChanges() {
             changed.insert(it.key(), it.value());
         }
     }
+    const bool trackChanged = changed.contains(QStringLiteral("Metadata"));
     announced_ = now;
     if (changed.isEmpty()) {
         return;
@@ -235,6 +302,10 @@ void MprisService::AnnounceChanges() {
                                    QStringLiteral("PropertiesChanged"));
     signal << kPlayerInterface << changed << QStringList();
     QDBusConnection::sessionBus().send(signal);
+    // A new track starts from its beginning: listeners that count the
+    // position on from the last Seeked start again from here.
+    if (trackChanged)
+        emit Seeked(PositionMicroseconds());
 }
 
 }  // namespace tavo::startup

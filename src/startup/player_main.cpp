@@ -3,7 +3,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QList>
+#include <QSessionManager>
+#include <QStandardPaths>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -14,11 +17,14 @@
 #include "mainwindow/tavo_form.h"
 #include "platform/app_dir.h"
 #include "platform/display_scale.h"
+#include "platform/hand_off_frame.h"
 #include "platform/instance_channel.h"
+#include "startup/desktop_windows.h"
 #include "startup/first_paint_marker.h"
 #include "startup/guarded_application.h"
 #include "startup/mpris_service.h"
 #include "startup/player_entry.h"
+#include "startup/session_end.h"
 #include "startup/splash_form.h"
 #include "startup/tavo_application.h"
 #include "startup/wine_fonts.h"
@@ -64,7 +70,8 @@ int RunPlayer(int argc, char** argv, std::optional<tavo::platform::InstanceChann
         tavo::platform::ReadConfiguredScale(appDir.ConfigFileToRead()));
     tavo::startup::GuardedApplication app(argc, argv);
     tavo::startup::FirstPaintMarker::InstallIfAsked(&app);
-    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(tavo::startup::kApplicationTitle));
+    // No display name: the toolkit would add it to every window's title.
+    QGuiApplication::setWindowIcon(tavo::startup::TavoIcon());
     if (channel && !channel->Listen()) {
         Warn(channel->Error());
         channel.reset();
@@ -89,8 +96,8 @@ int RunPlayer(int argc, char** argv, std::optional<tavo::platform::InstanceChann
     tavo::startup::RegisterWineFonts();
 
     tavo::engine::MessageBoxUserMessages messages;
-    const QString firstArgument = arguments.isEmpty() ? QString() : QFile::decodeName(arguments[0]);
-    tavo::startup::TavoApplication player(std::move(audio), messages, appDir, firstArgument);
+    tavo::startup::TavoApplication player(std::move(audio), messages, appDir,
+                                          tavo::platform::StartFiles(arguments));
     // An error raised while the windows are built is the start-up's end: it is
     // reported like any unhandled error, and the process stops.
     try {
@@ -107,7 +114,16 @@ int RunPlayer(int argc, char** argv, std::optional<tavo::platform::InstanceChann
         });
         player.SetInstanceRelease([&channel] { channel->Release(); });
     }
-    const auto remote = tavo::startup::MprisService::Start(player);
+    const auto remote = tavo::startup::MprisService::Start(
+        player, QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                    QStringLiteral("/tavo/covers"));
+    const auto sessionEnd = tavo::startup::SessionEnd::Watch();
+    if (sessionEnd) {
+        QObject::connect(sessionEnd.get(), &tavo::startup::SessionEnd::requested, &app,
+                         [&player] { player.EndSession(); });
+    }
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                     [&player](QSessionManager&) { player.SaveForSession(); });
     // The splash goes once its one-shot timer has let it: hidden and
     // destroyed, not closed.
     while (!splash->FormCloseQuery()) {

@@ -2,7 +2,12 @@
 
 #include <QWidget>
 
+#include <array>
+#include <cmath>
+
+#include "audio/audio_library.h"
 #include "engine/transport.h"
+#include "equalizer/eq_form.h"
 #include "platform/display_scale.h"
 #include "platform/ini_file.h"
 #include "platform/window_place.h"
@@ -33,6 +38,38 @@ void KeepOnDesktop(QWidget& window) {
         window.move(place);
 }
 
+QString BandKey(int band) {
+    return QStringLiteral("Band%1").arg(band + 1);
+}
+
+void LoadSound(const IniFile& ini, const SettingsTargets& targets) {
+    if (audio::AudioLibrary* audio = targets.audio) {
+        const int now = int(std::lrint(double(std::max(0.0f, audio->GetVolume())) * 100));
+        const int volume = std::clamp(ini.ReadInteger("Main", "Volume", now), 0, 100);
+        if (volume != now)
+            audio->SetVolume(float(volume) / 100.0f);
+    }
+    if (equalizer::TEqForm* eq = targets.equalizer) {
+        std::array<int, equalizer::TEqForm::BandCount> positions{};
+        for (int band = 0; band < equalizer::TEqForm::BandCount; ++band)
+            positions[size_t(band)] = ini.ReadInteger("Eq", BandKey(band), eq->BandPosition(band));
+        eq->RestoreSettings(ini.ReadBool("Eq", "On", eq->EqOn()), positions);
+    }
+}
+
+void SaveSound(IniFile& ini, const SettingsTargets& targets) {
+    if (audio::AudioLibrary* audio = targets.audio) {
+        const float volume = audio->GetVolume();
+        if (volume >= 0)
+            ini.WriteInteger("Main", "Volume", int(std::lrint(double(volume) * 100)));
+    }
+    if (equalizer::TEqForm* eq = targets.equalizer) {
+        ini.WriteBool("Eq", "On", eq->EqOn());
+        for (int band = 0; band < equalizer::TEqForm::BandCount; ++band)
+            ini.WriteInteger("Eq", BandKey(band), eq->BandPosition(band));
+    }
+}
+
 }  // namespace
 
 void LoadConfig(const QString& fileName, const SettingsTargets& targets) {
@@ -55,11 +92,12 @@ void LoadConfig(const QString& fileName, const SettingsTargets& targets) {
         KeepOnDesktop(*window);
 
     engine::Transport& transport = targets.transport;
-    transport.RandomPlayFlag = ini.ReadBool("Main", "RandomPlay", transport.RandomPlayFlag);
-    transport.RepeatFlag = ini.ReadBool("Main", "RePlay", transport.RepeatFlag);
+    transport.SetPlayFlags(ini.ReadBool("Main", "RandomPlay", transport.RandomPlayFlag()),
+                           ini.ReadBool("Main", "RePlay", transport.RepeatFlag()));
     if (targets.configuredScale) {
         *targets.configuredScale = platform::ReadConfiguredScale(fileName);
     }
+    LoadSound(ini, targets);
 }
 
 void SaveConfig(const QString& fileName, const SettingsTargets& targets) {
@@ -75,15 +113,21 @@ void SaveConfig(const QString& fileName, const SettingsTargets& targets) {
     ini.WriteInteger("Eq", "PosX", targets.eqForm.x());
     ini.WriteInteger("Eq", "PosY", targets.eqForm.y());
 
+    // A classic skin is named by its source: its conversion is only a cache.
+    // Any other is named relative to the player's folder that holds it.
+    const QString& classic = targets.skinDir.ClassicSource();
+    const QString& folder = targets.skinDir.Path();
     ini.WriteString("Main", "Skin",
-                    targets.appDir ? SkinSetting(*targets.appDir, targets.skinDir.Path())
-                                   : targets.skinDir.Path());
+                    !classic.isEmpty() ? classic
+                    : targets.appDir   ? SkinSetting(*targets.appDir, folder)
+                                       : folder);
 
-    ini.WriteBool("Main", "Replay", targets.transport.RepeatFlag);
-    ini.WriteBool("Main", "RandomPlay", targets.transport.RandomPlayFlag);
+    ini.WriteBool("Main", "Replay", targets.transport.RepeatFlag());
+    ini.WriteBool("Main", "RandomPlay", targets.transport.RandomPlayFlag());
     if (targets.configuredScale && *targets.configuredScale > 0) {
         ini.WriteInteger("Main", "Scale", *targets.configuredScale);
     }
+    SaveSound(ini, targets);
 }
 
 }  // namespace tavo::startup

@@ -7,6 +7,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <span>
 
 #include "about/about_form.h"
@@ -16,7 +17,10 @@
 #include "equalizer/eq_form.h"
 #include "mainwindow/tavo_form.h"
 #include "platform/ini_write_error.h"
+#include "playlist/remembered_list.h"
 #include "playlistwindow/tavo_play_list.h"
+#include "startup/classic_skin_choice.h"
+#include "startup/desktop_windows.h"
 #include "startup/read_shell_entry.h"
 #include "startup/settings_file.h"
 #include "startup/shell_archive.h"
@@ -44,11 +48,11 @@ bool AnotherWindowSeen(const QWidget& main) {
 
 TavoApplication::TavoApplication(std::unique_ptr<audio::AudioLibrary> audio,
                                  engine::UserMessages& messages, const platform::AppDir& appDir,
-                                 QString firstArgument)
+                                 QStringList startFiles)
     : audio_(std::move(audio)),
       messages_(messages),
       appDir_(appDir),
-      firstArgument_(std::move(firstArgument)),
+      startFiles_(std::move(startFiles)),
       tracks_(*audio_),
       player_(*audio_),
       transport_(player_, tracks_) {}
@@ -76,13 +80,17 @@ QImage TavoApplication::ShellPicture(const QString& entryName) const {
 }
 
 std::optional<int> TavoApplication::Create() {
-    const auto skinFolder = ChooseSkinFolder(appDir_, appDir_.ConfigFileToRead());
+    const auto classic = ChooseClassicSkin(appDir_.Path(), appDir_.ConfigFileToRead());
+    const auto skinFolder = classic ? std::optional<SkinFolderChoice>({classic->Folder, false})
+                                    : ChooseSkinFolder(appDir_, appDir_.ConfigFileToRead());
     if (!skinFolder) {
         ShowSkinError();
         return 1;
     }
     skinDir_.Set(skinFolder->folder);
     skinFallbackToTell_ = skinFolder->configuredSkinUnusable;
+    if (classic)
+        skinDir_.SetClassicSource(classic->Source);
 
     // Every hint of every window shows in the graphic hint window, over the
     // archive's hint picture.
@@ -113,10 +121,11 @@ std::optional<int> TavoApplication::Create() {
     player_.RenderVisualization = [this](audio::HSTREAM stream) { visForm_->RenderStream(stream); };
     mainWindow_ = std::make_unique<mainwindow::TTavoForm>(
         mainwindow::TTavoForm::Context{*this, *audio_, messages_, player_, transport_, tracks_,
-                                       appDir_, skinDir_, *playList_, *eqForm_, firstArgument_});
+                                       appDir_, skinDir_, *playList_, *eqForm_, startFiles_});
     if (!mainWindow_->AudioStarted()) {
         return 1;
     }
+    RestoreList();
     static_assert(visualization::Analyzers::kSpectrumFloats == addons::kRenderFftFloats &&
                   visualization::Analyzers::kSampleBytes == addons::kRenderSampleBytes);
     mainWindow_->Analyzer->SetRenderHook(
@@ -132,11 +141,11 @@ std::optional<int> TavoApplication::Create() {
         },
         [this] { return addons_.AddonCount() > 0 && AnotherWindowSeen(*mainWindow_); });
     aboutForm_ = std::make_unique<about::TAboutForm>(
-        *audio_, [this] { return player_.CurrentStream; },
+        *audio_, [this] { return player_.CurrentStream(); },
         [this] { return ShellPicture("about.bmp"); });
     // Add-ons load from the player's own folder, then from the user's.
     pluginForm_ = std::make_unique<addons::TPluginForm>(addons_, appDir_.PluginFolders(),
-                                                        player_.CurrentStream);
+                                                        player_.Playback().CurrentStreamRef());
     return std::nullopt;
 }
 
@@ -177,6 +186,8 @@ void TavoApplication::UnloadAddons() {
 }
 
 void TavoApplication::Show() {
+    AttachToMainWindow(*playList_, *mainWindow_);
+    AttachToMainWindow(*eqForm_, *mainWindow_);
     playList_->show();
     eqForm_->show();
     mainWindow_->show();
@@ -192,29 +203,81 @@ QString TavoApplication::ConfigFileName() const {
     return appDir_.ConfigFile();
 }
 
+QString TavoApplication::RememberedListFileName() const {
+    return appDir_.ConfigFolder() + QStringLiteral("playlist.m3u8");
+}
+
+void TavoApplication::RestoreList() {
+    if (!startFiles_.isEmpty())
+        return;
+    const auto list = playlist::LoadRememberedList(RememberedListFileName());
+    if (!list || list->entries.empty())
+        return;
+    for (const platform::PlaylistEntry& entry : list->entries)
+        tracks_.AddRemembered(entry);
+    playList_->ScrollBar->setMax(tracks_.Count() - 1);
+    tracks_.SetItemIndex(list->current);
+    transport_.ResumeAt(list->current, list->position);
+}
+
+bool TavoApplication::SaveList() {
+    return playlist::SaveRememberedList(
+        RememberedListFileName(),
+        {tracks_.Entries(), std::max(0, transport_.CurrentTrack()), transport_.CurrentPosition()});
+}
+
 bool TavoApplication::StartAudio() {
     return engine::StartAudio(*audio_, messages_);
 }
 
 void TavoApplication::LoadConfig(QWidget& mainWindow) {
-    startup::LoadConfig(appDir_.ConfigFileToRead(), {mainWindow, *playList_, *eqForm_, transport_,
-                                                     skinDir_, &configuredScale_});
+    startup::LoadConfig(appDir_.ConfigFileToRead(),
+                        {mainWindow, *playList_, *eqForm_, transport_, skinDir_, &configuredScale_,
+                         audio_.get(), eqForm_.get()});
 }
 
-bool TavoApplication::SaveConfig(QWidget& mainWindow) {
+std::optional<QString> TavoApplication::WriteSettings(QWidget& mainWindow) {
     // An installed player's settings folder may not exist before its first
     // save; a folder that cannot be made shows as the write error below.
     QDir().mkpath(appDir_.ConfigFolder());
     try {
-        startup::SaveConfig(ConfigFileName(), {mainWindow, *playList_, *eqForm_, transport_,
-                                               skinDir_, &configuredScale_, &appDir_});
+        startup::SaveConfig(ConfigFileName(),
+                            {mainWindow, *playList_, *eqForm_, transport_, skinDir_,
+                             &configuredScale_, audio_.get(), eqForm_.get(), &appDir_});
     } catch (const platform::IniWriteError& error) {
-        messages_.ShowMessage(QString::fromUtf8(error.what()),
-                              QGuiApplication::applicationDisplayName(),
+        return QString::fromUtf8(error.what());
+    }
+    if (!SaveList()) {
+        // The settings are saved; a list that cannot be kept does not hold
+        // up the close.
+        std::fprintf(stderr, "tavo: unable to write %s\n",
+                     QFile::encodeName(RememberedListFileName()).constData());
+    }
+    return std::nullopt;
+}
+
+bool TavoApplication::SaveConfig(QWidget& mainWindow) {
+    if (const auto error = WriteSettings(mainWindow)) {
+        messages_.ShowMessage(*error, QString::fromUtf8(kApplicationTitle),
                               engine::UserMessages::Icon::Error);
         return false;
     }
     return true;
+}
+
+void TavoApplication::SaveForSession() {
+    if (!mainWindow_)
+        return;
+    if (const auto error = WriteSettings(*mainWindow_))
+        std::fprintf(stderr, "tavo: %s\n", qPrintable(*error));
+}
+
+void TavoApplication::EndSession() {
+    if (mainWindow_)
+        mainWindow_->CutShortForSessionEnd();
+    SaveForSession();
+    UnloadAddons();
+    EndAtOnce();
 }
 
 void TavoApplication::Quit() {

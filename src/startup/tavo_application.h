@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "engine/transport.h"
 #include "engine/user_messages.h"
 #include "mainwindow/main_window_host.h"
+#include "mainwindow/tavo_form.h"
 #include "platform/app_dir.h"
 #include "playlist/track_list.h"
 #include "skins/skin_dir.h"
@@ -47,14 +49,19 @@ class TPluginForm;
 
 namespace tavo::startup {
 
-inline constexpr char kApplicationTitle[] = "Tavo - Media Player";
+inline constexpr const char* kApplicationTitle = mainwindow::TTavoForm::Caption;
 
 class TavoApplication : public mainwindow::MainWindowHost {
   public:
-    // `appDir`: the player's own folder; `firstArgument`: the first
-    // command-line argument, empty without.
+    // `appDir`: the player's own folder; `startFiles`: the files of the
+    // command line (StartFiles).
     TavoApplication(std::unique_ptr<audio::AudioLibrary> audio, engine::UserMessages& messages,
-                    const platform::AppDir& appDir, QString firstArgument);
+                    const platform::AppDir& appDir, QStringList startFiles);
+    // One command-line argument, empty without.
+    TavoApplication(std::unique_ptr<audio::AudioLibrary> audio, engine::UserMessages& messages,
+                    const platform::AppDir& appDir, const QString& firstArgument)
+        : TavoApplication(std::move(audio), messages, appDir,
+                          firstArgument.isEmpty() ? QStringList() : QStringList{firstArgument}) {}
     ~TavoApplication() override;
 
     // Chooses the skin folder and creates the six windows hidden. Returns the
@@ -75,6 +82,8 @@ class TavoApplication : public mainwindow::MainWindowHost {
     addons::AddonHost& Addons() { return addons_; }
     addons::TPluginForm* PluginForm() { return pluginForm_.get(); }
     QString ConfigFileName() const;
+    // The list kept across runs, beside config.ini.
+    QString RememberedListFileName() const;
 
     // What the main window asks for while it is built and when it closes.
     bool StartAudio() override;
@@ -89,6 +98,12 @@ class TavoApplication : public mainwindow::MainWindowHost {
     void ShowVisualizationWindow() override;
     void ShowAddonWindow() override;
     void UnloadAddons() override;
+    // The session ends (SIGTERM, SIGHUP): the settings are saved as the close
+    // saves them, without the fade and without a message box, and the player
+    // ends at once.
+    void EndSession();
+    // The session manager asks for the settings to be saved now.
+    void SaveForSession();
 
     about::TAboutForm* AboutForm() { return aboutForm_.get(); }
     // The hint machinery of every window, made by Create.
@@ -96,6 +111,15 @@ class TavoApplication : public mainwindow::MainWindowHost {
 
   private:
     void ShowSkinError();
+    // Shows the list kept from the last run, stopped at its current line and
+    // position; a start with a file shows that file instead.
+    void RestoreList();
+    // Writes the list, the current line and the position; false when the
+    // file cannot be written.
+    bool SaveList();
+    // The one writer of the settings, for the close and the session's end;
+    // the error's text when a value could not be written.
+    std::optional<QString> WriteSettings(QWidget& mainWindow);
     // A picture of the shell archive; empty when it is missing or damaged.
     QImage ShellPicture(const QString& entryName) const;
 
@@ -107,7 +131,7 @@ class TavoApplication : public mainwindow::MainWindowHost {
     bool skinFallbackToTell_ = false;
     std::function<void()> release_;
     int configuredScale_ = 0;  // [Main] Scale as read, written back on close
-    QString firstArgument_;
+    QStringList startFiles_;
     playlist::TrackList tracks_;
     engine::StreamPlayer player_;
     engine::Transport transport_;

@@ -120,7 +120,7 @@ void TVisForm::LoadPresets() {
             QString::fromStdString(context_.Host.GetModulePresetName(&VisParam, i, path)));
     if (count > 0)
         VisModules->setCurrentRow(0);
-    if (listingHandle && context_.Player.CurrentStream != 0 && count == 1)
+    if (listingHandle && context_.Player.CurrentStream() != 0 && count == 1)
         context_.Host.Free(&VisParam);
 }
 
@@ -157,8 +157,8 @@ void TVisForm::Button1Click() {
         titleTrack_ = -1;
         Timer1->start();
     }
-    if (context_.Player.CurrentStream != 0)
-        host.RenderChannel(&VisParam, context_.Player.CurrentStream);
+    if (context_.Player.CurrentStream() != 0)
+        host.RenderChannel(&VisParam, context_.Player.CurrentStream());
 }
 
 void TVisForm::Timer1Timer() {
@@ -167,10 +167,10 @@ void TVisForm::Timer1Timer() {
         Timer1->stop();
         return;
     }
-    const audio::HSTREAM stream = context_.Player.CurrentStream;
+    const audio::HSTREAM stream = context_.Player.CurrentStream();
     if (stream == 0)
         return;
-    const int track = context_.Transport.CurrentTrack;
+    const int track = context_.Transport.CurrentTrack();
     const auto& tracks = context_.Tracks;
     const bool listed = track >= 0 && track < tracks.Count();
     static const QString none;

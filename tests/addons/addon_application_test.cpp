@@ -63,7 +63,7 @@ TEST_F(AddonApplicationTest, TheMainWindowsTickFeedsTheAddonsOnlyWhileTheStreamP
     Make();
     folder_.Make("song.mp3", "the fake opens any file");
     engine::StreamPlayer& player = App().Player();
-    ASSERT_TRUE(player.PlayFile(folder_.AppDir() + "song.mp3", player.CurrentStream));
+    ASSERT_TRUE(player.PlayFile(folder_.AppDir() + "song.mp3"));
     Audio().level = 0x30001000;
     visualization::Analyzers& analyzer = *Form().Analyzer;
     const auto renders = [] {

@@ -139,3 +139,37 @@ TEST_F(VolumeBarTest, WritingPositionOnlyMovesTheThumb) {
 
 }  // namespace
 }  // namespace tavo::controls
+
+namespace tavo::controls {
+namespace {
+
+// Remote control sets the volume through the bar; every volume the bar sets
+// is told, so that remote control can announce it.
+TEST_F(VolumeBarTest, AppliedVolumeMovesTheThumbAndEveryVolumeSetIsTold) {
+    bar.setMax(100);
+    int told = 0;
+    QObject::connect(&bar, &TVolumeBar::volumeSet, [&] { ++told; });
+    struct Case {
+        int asked;
+        int applied;
+    };
+    for (const Case c : {Case{40, 40}, Case{0, 0}, Case{130, 100}, Case{-5, 0}}) {
+        SCOPED_TRACE(c.asked);
+        library.clearCalls();
+        told = 0;
+        bar.ApplyVolume(c.asked);
+        EXPECT_EQ(bar.Position(), c.applied);
+        EXPECT_EQ(library.callsOf("SetVolume"), std::vector<std::string>{volumeCall(c.applied)});
+        EXPECT_EQ(told, 1);
+    }
+    // A glide tells each of its steps.
+    told = 0;
+    QTest::mousePress(&bar, Qt::LeftButton, {}, QPoint(xFor(10), 6));
+    QTest::mouseMove(&bar, QPoint(xFor(20), 40));
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(xFor(20), 40));
+    glide();
+    EXPECT_EQ(told, 20);
+}
+
+}  // namespace
+}  // namespace tavo::controls

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HandOff{"LaterFormatInUpperCase", {"@/one.Opus"}, true},
                       HandOff{"QuotedPathWithSpace", {"@/a b.wav"}, true},
                       HandOff{"UnquotedPathJoinedAgain", {"@/a", "b.wav"}, true},
-                      HandOff{"TwoExistingFilesJoined", {"@/one.wav", "@/a b.wav"}, false},
+                      HandOff{"TwoExistingFilesBothListed", {"@/one.wav", "@/a b.wav"}, true},
                       HandOff{"Empty", {}, false}, HandOff{"MissingFile", {"@/none.wav"}, false},
                       HandOff{"RelativePathFromTheSendersFolder", {"one.wav"}, true, "@"},
                       HandOff{"RelativePathWithSpaceUnquoted", {"a", "b.wav"}, true, "@"}),

@@ -89,10 +89,10 @@ TEST_P(CrossfadeRecordingTest, NewStreamRisesFromSilenceAndTheOldOneFadesSmoothl
     LibraryHarness h;
     ASSERT_TRUE(h.Init());
     StreamPlayer player(h.lib());
-    ASSERT_TRUE(player.PlayFile(QString::fromStdString(oldPath), player.CurrentStream));
+    ASSERT_TRUE(player.PlayFile(QString::fromStdString(oldPath)));
     // Past its own fade-in.
     player.OutTimer->stop();
-    h.lib().ChannelSetAttribute(player.CurrentStream, ATTRIB_VOL, 1.0f);
+    h.lib().ChannelSetAttribute(player.CurrentStream(), ATTRIB_VOL, 1.0f);
     std::vector<float> heard;
     auto consume = [&] {
         const auto more = h.ConsumeAsDevice(kTick);
@@ -100,11 +100,11 @@ TEST_P(CrossfadeRecordingTest, NewStreamRisesFromSilenceAndTheOldOneFadesSmoothl
     };
     for (int i = 0; i < 30; ++i)
         consume();
-    const HSTREAM oldStream = player.CurrentStream;
+    const HSTREAM oldStream = player.CurrentStream();
     const int64_t oldOffset =
         h.lib().ChannelGetPosition(oldStream, POS_BYTE) / 4 - int64_t(heard.size() / 2);
 
-    ASSERT_TRUE(player.PlayFile(QString::fromStdString(newPath), player.CurrentStream));
+    ASSERT_TRUE(player.PlayFile(QString::fromStdString(newPath)));
     const size_t handOver = heard.size() / 2;
     int64_t newOffset = 0;
     // The timers' ticks, in the time of the output: 20 ms and 40 ms.
@@ -115,7 +115,7 @@ TEST_P(CrossfadeRecordingTest, NewStreamRisesFromSilenceAndTheOldOneFadesSmoothl
         if (step % 4 == 0 && player.OutTimer->isActive())
             player.OutTimerTick();
         if (step == 30)
-            newOffset = h.lib().ChannelGetPosition(player.CurrentStream, POS_BYTE) / 4 -
+            newOffset = h.lib().ChannelGetPosition(player.CurrentStream(), POS_BYTE) / 4 -
                         int64_t(heard.size() / 2);
     }
     ASSERT_FALSE(player.FadeTimer->isActive());

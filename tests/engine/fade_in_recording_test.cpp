@@ -59,13 +59,13 @@ class FadeInRecording : public ::testing::Test {
 
 TEST_F(FadeInRecording, PauseDuringTheFadeInHoldsItsLevelUntilResume) {
     const std::string tone = tavo::testing::MakeTone("fadein-pause.wav", 4.0, 440, 0.5);
-    ASSERT_TRUE(player_.PlayFile(QString::fromStdString(tone), player_.CurrentStream));
+    ASSERT_TRUE(player_.PlayFile(QString::fromStdString(tone)));
     Play(760);
     ASSERT_EQ(player_.OutLevel, 38);  // 19 ticks
     // What the output plays at that level (it is heard a little later).
     const float before = 0.5f * 0.38f;
     // The pause command stops the stream where it is.
-    ASSERT_TRUE(h_.lib().ChannelStop(player_.CurrentStream));
+    ASSERT_TRUE(h_.lib().ChannelStop(player_.CurrentStream()));
     // A tick that was due goes by.
     player_.OutTimerTick();
     Play(400);
@@ -79,7 +79,7 @@ TEST_F(FadeInRecording, PauseDuringTheFadeInHoldsItsLevelUntilResume) {
 
 TEST_F(FadeInRecording, FileShorterThanOneTickIsHeard) {
     const std::string tone = tavo::testing::MakeTone("fadein-short.wav", 0.03, 440, 0.5);
-    ASSERT_TRUE(player_.PlayFile(QString::fromStdString(tone), player_.CurrentStream));
+    ASSERT_TRUE(player_.PlayFile(QString::fromStdString(tone)));
     const auto heard = Play(100);
     EXPECT_GT(Peak(heard), 0.4) << "a 30 ms file was not heard";
     EXPECT_LE(Peak(heard), 0.5 + 0.01);

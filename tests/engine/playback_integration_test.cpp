@@ -38,13 +38,13 @@ class TrackEndHandler : public QObject {
             return QObject::event(e);
         const auto& end = static_cast<const TrackEndEvent&>(*e);
         transport_.HandleTrackEnd(end);
-        tracksAfterEnds.push_back(transport_.CurrentTrack);
+        tracksAfterEnds.push_back(transport_.CurrentTrack());
         audio::CHANNELINFO info{};
         endedStillHeld.push_back(audio_.ChannelGetInfo(end.Channel(), &info));
         fadingAfterEnds.push_back(player_.FadeTimer->isActive());
-        const bool live = audio_.ChannelGetInfo(player_.CurrentStream, &info);
+        const bool live = audio_.ChannelGetInfo(player_.CurrentStream(), &info);
         filesAfterEnds.push_back(live && info.filename ? info.filename : "");
-        if (audio_.ChannelIsActive(player_.CurrentStream) != audio::ACTIVE_PLAYING && loop)
+        if (audio_.ChannelIsActive(player_.CurrentStream()) != audio::ACTIVE_PLAYING && loop)
             loop->quit();
         return true;
     }
@@ -87,15 +87,15 @@ TEST(PlaybackIntegrationTest, ThreeFilesPlayInOrderAndStopAfterTheLast) {
         });
         list.SetItemIndex(0);
         transport.Play();
-        ASSERT_EQ(transport.CurrentTrack, 0);
-        ASSERT_NE(player.CurrentStream, 0u);
+        ASSERT_EQ(transport.CurrentTrack(), 0);
+        ASSERT_NE(player.CurrentStream(), 0u);
         loop.exec();
 
         ASSERT_FALSE(timedOut) << "the tracks did not reach their ends";
         EXPECT_EQ(handler.tracksAfterEnds, (std::vector<int>{1, 2, 3}));
         EXPECT_EQ(handler.filesAfterEnds, (std::vector<std::string>{files[1], files[2], files[2]}));
-        EXPECT_EQ(transport.CurrentTrack, 3);
-        EXPECT_EQ(audio->ChannelIsActive(player.CurrentStream), audio::ACTIVE_STOPPED);
+        EXPECT_EQ(transport.CurrentTrack(), 3);
+        EXPECT_EQ(audio->ChannelIsActive(player.CurrentStream()), audio::ACTIVE_STOPPED);
         // Each ended stream was freed without a fade when the next one
         // started; the last one stays until another start.
         EXPECT_EQ(handler.endedStillHeld, (std::vector<bool>{false, false, true}));

@@ -44,7 +44,7 @@ class StreamPlayerFixture {
         player.RenderVisualization = [this](HSTREAM s) { rendered.push_back(s); };
     }
 
-    bool Play(const char* name) { return player.PlayFile(files.Path(name), player.CurrentStream); }
+    bool Play(const char* name) { return player.PlayFile(files.Path(name)); }
 
     testing::FileFolder files;
     RecordingAudioLibrary audio;
@@ -83,7 +83,7 @@ TEST_P(PlayFileTest, CallsAndState) {
     EXPECT_EQ(f.Play(c.file), c.result);
 
     EXPECT_EQ(f.files.Strip(f.audio.changes()), c.changes);
-    EXPECT_EQ(f.player.CurrentStream, c.current);
+    EXPECT_EQ(f.player.CurrentStream(), c.current);
     EXPECT_EQ(f.player.FadeStream, c.fade);
     EXPECT_EQ(f.player.FadeLevel, c.fadeLevel);
     EXPECT_EQ(f.player.FadeTimer->isActive(), c.fading);
@@ -295,7 +295,7 @@ TEST(StreamPlayerTest, PlayFailureOfTheNewStreamIsReported) {
     StreamPlayerFixture f;
     f.audio.playResult = false;
     EXPECT_FALSE(f.Play("a.mp3"));
-    EXPECT_EQ(f.player.CurrentStream, 1u);
+    EXPECT_EQ(f.player.CurrentStream(), 1u);
     EXPECT_EQ(f.audio.callsOf("ChannelSetSync"), Calls{"ChannelSetSync(1,2,0)"});
 }
 
@@ -396,7 +396,7 @@ TEST(EndSyncProcTest, EndOfAStartedStreamPostsOneEvent) {
     f.player.SetTrackEndTarget(&target);
     ASSERT_TRUE(f.Play("a.mp3"));
 
-    f.audio.finish(f.player.CurrentStream);
+    f.audio.finish(f.player.CurrentStream());
     EXPECT_EQ(target.count, 0);  // posted, not sent
     QCoreApplication::processEvents();
     EXPECT_EQ(target.count, 1);
@@ -420,8 +420,8 @@ TEST(StreamPlayerTest, DestructionFreesTheStreamsStillHeld) {
     RecordingAudioLibrary audio;
     {
         StreamPlayer player(audio);
-        ASSERT_TRUE(player.PlayFile(f.files.Path("a.mp3"), player.CurrentStream));
-        ASSERT_TRUE(player.PlayFile(f.files.Path("b.mp3"), player.CurrentStream));
+        ASSERT_TRUE(player.PlayFile(f.files.Path("a.mp3")));
+        ASSERT_TRUE(player.PlayFile(f.files.Path("b.mp3")));
     }
     EXPECT_TRUE(audio.streams.empty());
 }

@@ -6,6 +6,7 @@
 
 #include "engine/open_dialog.h"
 #include "engine_test_app.h"
+#include "support/playback_state_testing.h"
 #include "support/qt_test_app.h"
 #include "support/recording_audio_library.h"
 
@@ -29,19 +30,19 @@ class TransportFixture {
 
     // Starts line `line` as the list's double-click does.
     void StartLine(int line) {
-        ASSERT_TRUE(player.PlayFile(list.Tracks[size_t(line)].FileName, player.CurrentStream));
-        transport.CurrentTrack = line;
-        audio.stream(player.CurrentStream)->position = 5000;
-        audio.stream(player.CurrentStream)->volume = 1.0f;  // past its fade-in
+        ASSERT_TRUE(player.PlayFile(list.Tracks[size_t(line)].FileName));
+        engine::PlaybackStateTesting::SetCurrentTrack(transport, line);
+        audio.stream(player.CurrentStream())->position = 5000;
+        audio.stream(player.CurrentStream())->volume = 1.0f;  // past its fade-in
     }
     // The current stream reaches its end and the end event is handled.
     void EndCurrent() {
-        audio.finish(player.CurrentStream);
+        audio.finish(player.CurrentStream());
         transport.WMTrackEnd();
     }
     // The file name of the current stream when it is live and playing.
     std::string Playing() {
-        RecordingAudioLibrary::Stream* s = audio.stream(player.CurrentStream);
+        RecordingAudioLibrary::Stream* s = audio.stream(player.CurrentStream());
         if (s == nullptr || s->active != audio::ACTIVE_PLAYING)
             return "";
         return files.Strip({s->file}).front();
@@ -91,7 +92,7 @@ TEST_P(TransportTest, Command) {
 
     c.act(f);
 
-    EXPECT_EQ(f.transport.CurrentTrack, c.currentTrack);
+    EXPECT_EQ(f.transport.CurrentTrack(), c.currentTrack);
     EXPECT_EQ(f.Playing(), c.playing);
     EXPECT_EQ(f.Opened(), c.opened);
     if (c.check)
@@ -220,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                           [](TransportFixture& f) {
                               f.StartLine(2);
                               f.EndCurrent();
-                              ASSERT_EQ(f.transport.CurrentTrack, 3);
+                              ASSERT_EQ(f.transport.CurrentTrack(), 3);
                           },
                       .act = Previous,
                       .currentTrack = 2,
@@ -244,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                       .lines = 3,
                       .arrange =
                           [](TransportFixture& f) {
-                              f.transport.RepeatFlag = true;
+                              engine::PlaybackStateTesting::SetRepeatFlag(f.transport, true);
                               f.StartLine(2);
                           },
                       .act = EndCurrent,
@@ -261,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                       .opened = {},
                       .check =
                           [](TransportFixture& f) {
-                              EXPECT_EQ(f.player.CurrentStream, 4u);  // the ended stream stays
+                              EXPECT_EQ(f.player.CurrentStream(), 4u);  // the ended stream stays
                               EXPECT_TRUE(f.audio.isLive(4));
                               EXPECT_EQ(f.repaints, 1);
                           }},
@@ -279,7 +280,10 @@ INSTANTIATE_TEST_SUITE_P(
                       .check = nullptr},
         TransportCase{.name = "NextFromBeyondAShortenedListPlaysLineZero",
                       .lines = 3,
-                      .arrange = [](TransportFixture& f) { f.transport.CurrentTrack = 7; },
+                      .arrange =
+                          [](TransportFixture& f) {
+                              engine::PlaybackStateTesting::SetCurrentTrack(f.transport, 7);
+                          },
                       .act = Next,
                       .currentTrack = 0,
                       .playing = "t0.mp3",
@@ -287,7 +291,10 @@ INSTANTIATE_TEST_SUITE_P(
                       .check = nullptr},
         TransportCase{.name = "PreviousFromBeyondAShortenedListPlaysTheLastLine",
                       .lines = 3,
-                      .arrange = [](TransportFixture& f) { f.transport.CurrentTrack = 7; },
+                      .arrange =
+                          [](TransportFixture& f) {
+                              engine::PlaybackStateTesting::SetCurrentTrack(f.transport, 7);
+                          },
                       .act = Previous,
                       .currentTrack = 2,
                       .playing = "t2.mp3",
@@ -409,7 +416,7 @@ INSTANTIATE_TEST_SUITE_P(
                       .opened = {"t0.mp3", "t0.mp3", "t0.mp3", "t0.mp3", "t0.mp3"},
                       .check =
                           [](TransportFixture& f) {
-                              EXPECT_EQ(f.player.CurrentStream, 0u);
+                              EXPECT_EQ(f.player.CurrentStream(), 0u);
                               // The failed starts after the first leave its fade running.
                               FadesOut(2)(f);
                               EXPECT_EQ(f.audio.callsOf("StreamFree"), std::vector<std::string>{});
@@ -437,7 +444,7 @@ INSTANTIATE_TEST_SUITE_P(
                       .act =
                           [](TransportFixture& f) {
                               f.transport.Next();
-                              EXPECT_EQ(f.player.CurrentStream, 0u);
+                              EXPECT_EQ(f.player.CurrentStream(), 0u);
                               f.transport.Next();
                           },
                       .currentTrack = 2,
@@ -448,12 +455,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TransportRandomTest, RandomAdvanceStaysInsideTheList) {
     TransportFixture f(5);
-    f.transport.RandomPlayFlag = true;
+    engine::PlaybackStateTesting::SetRandomPlayFlag(f.transport, true);
     f.StartLine(0);
     std::vector<int> seen(5, 0);
     for (int end = 0; end < 200; ++end) {
         f.EndCurrent();
-        const int line = f.transport.CurrentTrack;
+        const int line = f.transport.CurrentTrack();
         ASSERT_GE(line, 0);
         ASSERT_LT(line, 5);
         ASSERT_EQ(f.Playing(), TransportFixture::Name(line).toStdString());
@@ -474,17 +481,17 @@ TEST(TransportRandomTest, PicksAmongTheLinesEvenFromTheLast) {
         picks.erase(picks.begin());
         return pick;
     });
-    f.transport.RandomPlayFlag = true;
-    f.transport.RepeatFlag = false;
+    engine::PlaybackStateTesting::SetRandomPlayFlag(f.transport, true);
+    engine::PlaybackStateTesting::SetRepeatFlag(f.transport, false);
     f.StartLine(3);
 
     f.EndCurrent();
-    EXPECT_EQ(f.transport.CurrentTrack, 3);
+    EXPECT_EQ(f.transport.CurrentTrack(), 3);
     EXPECT_EQ(f.Playing(), "t3.mp3");
     f.EndCurrent();
-    EXPECT_EQ(f.transport.CurrentTrack, 3);
+    EXPECT_EQ(f.transport.CurrentTrack(), 3);
     f.EndCurrent();
-    EXPECT_EQ(f.transport.CurrentTrack, 0);
+    EXPECT_EQ(f.transport.CurrentTrack(), 0);
     EXPECT_EQ(f.Playing(), "t0.mp3");
     EXPECT_EQ(asked, (std::vector<int>{4, 4, 4}));
 }
@@ -498,19 +505,19 @@ TEST(TransportToggleTest, TogglesFlipTheFlagsAndSignal) {
                      [&](bool on) { signalled.push_back(on ? "random on" : "random off"); });
 
     f.transport.ToggleRepeat();
-    EXPECT_TRUE(f.transport.RepeatFlag);
+    EXPECT_TRUE(f.transport.RepeatFlag());
     f.transport.ToggleRandom();
-    EXPECT_TRUE(f.transport.RandomPlayFlag);
+    EXPECT_TRUE(f.transport.RandomPlayFlag());
     f.transport.ToggleRepeat();
     f.transport.ToggleRandom();
 
-    EXPECT_FALSE(f.transport.RepeatFlag);
-    EXPECT_FALSE(f.transport.RandomPlayFlag);
+    EXPECT_FALSE(f.transport.RepeatFlag());
+    EXPECT_FALSE(f.transport.RandomPlayFlag());
     EXPECT_EQ(signalled,
               (std::vector<std::string>{"repeat on", "random on", "repeat off", "random off"}));
 }
 
-TEST(OpenDialogTest, FilterListsTheSixChoices) {
+TEST(OpenDialogTest, FilterListsTheSixChoicesAndPlaylists) {
     EXPECT_EQ(
         OpenDialogFilter().split(";;"),
         (QStringList{"Все поддерживаемые форматы (*.mp3 *.wma *.wav *.ogg *.mp4 *.mp1 *.mp2 *.aac "
@@ -518,7 +525,8 @@ TEST(OpenDialogTest, FilterListsTheSixChoices) {
                      "MPEG Audio (*.mp3 *.mp4 *.mp1 *.mp2)", "Wav File (*.wav)", "WMA File (*.wma)",
                      "Ogg Vorbis (*.ogg)",
                      "FLAC, Opus, AAC, WavPack, APE, Musepack, TTA, AIFF (*.m4a *.aac *.flac "
-                     "*.opus *.oga *.wv *.ape *.mpc *.tta *.aif *.aiff)"}));
+                     "*.opus *.oga *.wv *.ape *.mpc *.tta *.aif *.aiff)",
+                     "Списки воспроизведения (*.m3u *.m3u8 *.pls)"}));
 }
 
 }  // namespace
@@ -535,54 +543,116 @@ class TrackEndRoutingTest : public ::testing::Test {
 
 TEST_F(TrackEndRoutingTest, EndOfTheCurrentStreamAdvances) {
     f.StartLine(0);
-    f.audio.finish(f.player.CurrentStream);
-    EXPECT_EQ(f.transport.CurrentTrack, 0);  // the end arrives as a posted event
+    f.audio.finish(f.player.CurrentStream());
+    EXPECT_EQ(f.transport.CurrentTrack(), 0);  // the end arrives as a posted event
     QCoreApplication::processEvents();
-    EXPECT_EQ(f.transport.CurrentTrack, 1);
+    EXPECT_EQ(f.transport.CurrentTrack(), 1);
     EXPECT_EQ(f.Playing(), "t1.mp3");
 }
 
 TEST_F(TrackEndRoutingTest, EndOfAFadingStreamDoesNotAdvance) {
     f.StartLine(0);
-    const audio::HSTREAM first = f.player.CurrentStream;
+    const audio::HSTREAM first = f.player.CurrentStream();
     f.transport.Next();
     ASSERT_EQ(f.player.FadeStream, first);
 
     f.audio.finish(first);  // the old track runs out during its fade
     QCoreApplication::processEvents();
 
-    EXPECT_EQ(f.transport.CurrentTrack, 1);
+    EXPECT_EQ(f.transport.CurrentTrack(), 1);
     EXPECT_EQ(f.Playing(), "t1.mp3");
-    f.audio.finish(f.player.CurrentStream);
+    f.audio.finish(f.player.CurrentStream());
     QCoreApplication::processEvents();
-    EXPECT_EQ(f.transport.CurrentTrack, 2);
+    EXPECT_EQ(f.transport.CurrentTrack(), 2);
 }
 
 TEST_F(TrackEndRoutingTest, EndOvertakenByOpenDoesNotAdvance) {
     f.StartLine(1);
     for (const char* name : {"x.mp3", "y.mp3", "z.mp3"})
         f.files.Make(name);
-    f.audio.finish(f.player.CurrentStream);
+    f.audio.finish(f.player.CurrentStream());
     // The end is still on its way when the list is replaced.
     f.transport.OpenFiles({f.files.Path("x.mp3"), f.files.Path("y.mp3"), f.files.Path("z.mp3")});
     QCoreApplication::processEvents();
-    EXPECT_EQ(f.transport.CurrentTrack, 1);
+    EXPECT_EQ(f.transport.CurrentTrack(), 1);
     EXPECT_EQ(f.Playing(), "x.mp3");
 
     // The end of the opened file moves on from the kept CurrentTrack.
-    f.audio.finish(f.player.CurrentStream);
+    f.audio.finish(f.player.CurrentStream());
     QCoreApplication::processEvents();
-    EXPECT_EQ(f.transport.CurrentTrack, 2);
+    EXPECT_EQ(f.transport.CurrentTrack(), 2);
     EXPECT_EQ(f.Playing(), "z.mp3");
 }
 
 TEST_F(TrackEndRoutingTest, EndOvertakenByAnotherStartDoesNotAdvance) {
     f.StartLine(0);
-    f.audio.finish(f.player.CurrentStream);
+    f.audio.finish(f.player.CurrentStream());
     f.transport.Previous();  // before the posted end is handled
     QCoreApplication::processEvents();
-    EXPECT_EQ(f.transport.CurrentTrack, 2);
+    EXPECT_EQ(f.transport.CurrentTrack(), 2);
     EXPECT_EQ(f.Playing(), "t2.mp3");
+}
+
+}  // namespace
+}  // namespace tavo::engine
+
+namespace tavo::engine {
+namespace {
+
+// The playback state after each command, and one change signal per command
+// that changes it.
+struct StateStep {
+    const char* command;
+    std::function<void(TransportFixture&)> act;
+    PlayState state;
+    int currentTrack;
+    int changes;  // changed signals sent by the command
+};
+
+TEST(PlaybackStateTest, CommandsMoveTheStateAndAnnounceEachChangeOnce) {
+    TransportFixture f(3);
+    int changes = 0;
+    int seeks = 0;
+    QObject::connect(&f.transport.Playback(), &PlaybackState::changed, [&] { ++changes; });
+    QObject::connect(&f.transport.Playback(), &PlaybackState::seeked, [&] { ++seeks; });
+    f.list.SetItemIndex(1);
+    const StateStep steps[] = {
+        {"play the selected line", [](TransportFixture& t) { t.transport.Play(); },
+         PlayState::Playing, 1, 1},
+        {"pause", [](TransportFixture& t) { t.transport.Pause(); }, PlayState::Paused, 1, 1},
+        {"pause again", [](TransportFixture& t) { t.transport.Pause(); }, PlayState::Paused, 1, 0},
+        {"resume", [](TransportFixture& t) { t.transport.Play(); }, PlayState::Playing, 1, 1},
+        {"next", [](TransportFixture& t) { t.transport.Next(); }, PlayState::Playing, 2, 1},
+        {"stop", [](TransportFixture& t) { t.transport.Stop(); }, PlayState::Stopped, 2, 1},
+        // The old fault: a seek after Stop read as paused.
+        {"seek after stop", [](TransportFixture& t) { t.transport.Seek(4000); }, PlayState::Stopped,
+         2, 0},
+        {"pause while stopped", [](TransportFixture& t) { t.transport.Pause(); },
+         PlayState::Stopped, 2, 0},
+        {"play the line", [](TransportFixture& t) { t.transport.PlayListLine(0); },
+         PlayState::Playing, 0, 1},
+        {"previous", [](TransportFixture& t) { t.transport.Previous(); }, PlayState::Playing, 2, 1},
+        {"end of the last line", [](TransportFixture& t) { t.EndCurrent(); }, PlayState::Stopped, 3,
+         1},
+        {"handed files",
+         [](TransportFixture& t) {
+             t.transport.PlayHandedFiles({t.files.Path(TransportFixture::Name(1)),
+                                          t.files.Path(TransportFixture::Name(2))});
+         },
+         PlayState::Playing, 0, 1},
+        {"close fade", [](TransportFixture& t) { t.transport.BeginCloseFade(); }, PlayState::Fading,
+         0, 1},
+    };
+    for (const StateStep& step : steps) {
+        SCOPED_TRACE(step.command);
+        changes = 0;
+        step.act(f);
+        EXPECT_EQ(f.transport.Playback().State(), step.state);
+        EXPECT_EQ(f.transport.CurrentTrack(), step.currentTrack);
+        EXPECT_EQ(changes, step.changes);
+    }
+    EXPECT_EQ(seeks, 1);
+    EXPECT_EQ(f.list.Count(), 2);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "e2e/tone_analysis.h"
 #include "eq_form_fixture.h"
 #include "support/audio_fixtures.h"
+#include "support/playback_state_testing.h"
 
 namespace tavo::equalizer {
 namespace {
@@ -144,10 +145,10 @@ TEST(EqAudio, TheOneKilohertzBandLiftsAndCutsItsToneAndAFlatEqualizerChangesNoth
     ASSERT_EQ(window.player.FloatStreamFlag, 0u);
     ASSERT_TRUE(library->Init(1, 44100, 0, nullptr));
     ASSERT_TRUE(library->Start());
-    window.player.CurrentStream =
-        library->StreamCreateFile(false, tone, 0, 0, window.player.FloatStreamFlag);
-    ASSERT_NE(window.player.CurrentStream, 0u);
-    ASSERT_TRUE(library->ChannelPlay(window.player.CurrentStream, false));
+    engine::PlaybackStateTesting::SetCurrentStream(
+        window.player, library->StreamCreateFile(false, tone, 0, 0, window.player.FloatStreamFlag));
+    ASSERT_NE(window.player.CurrentStream(), 0u);
+    ASSERT_TRUE(library->ChannelPlay(window.player.CurrentStream(), false));
 
     // Switched on while it plays, flat.
     recording.After(kRecordRate * 4 / 10);

@@ -5,11 +5,15 @@
 
 #include <QCursor>
 #include <QMouseEvent>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "eq_form_fixture.h"
 #include "skins/skin_bitmap.h"
+#include "support/playback_state_testing.h"
 #include "support/recording_audio_library.h"
 
 namespace tavo::equalizer {
@@ -150,7 +154,7 @@ class EqFormEffectTest : public ::testing::Test {
         audio.Init(1, 44100, 0, nullptr);
         window.Make().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.form.get()));
-        window.player.CurrentStream = Open("song.mp3");
+        engine::PlaybackStateTesting::SetCurrentStream(window.player, Open("song.mp3"));
         audio.clearCalls();
     }
 
@@ -171,7 +175,7 @@ TEST_F(EqFormEffectTest, SwitchingOnAttachesAFlatEqualizerToTheCurrentStream) {
     EXPECT_TRUE(Form().EqOnOffButton->Checked());
     const audio::HFX fx = Form().EqFx();
     ASSERT_NE(fx, 0u);
-    Calls expected{"ChannelSetFX(" + std::to_string(window.player.CurrentStream) + ",65540,0)"};
+    Calls expected{"ChannelSetFX(" + std::to_string(window.player.CurrentStream()) + ",65540,0)"};
     const Calls bands = FlatBands(fx);
     expected.insert(expected.end(), bands.begin(), bands.end());
     EXPECT_EQ(audio.calls, expected);
@@ -264,12 +268,12 @@ TEST_F(EqFormEffectTest, SlidersMovedWhileOffThenSwitchingOnGiveAFlatEqualizer) 
 }
 
 TEST_F(EqFormEffectTest, TheEffectStaysWithTheStreamItWasAttachedTo) {
-    const audio::HSTREAM first = window.player.CurrentStream;
+    const audio::HSTREAM first = window.player.CurrentStream();
     ClickOnOff(Form());
     const std::string firstFx = Fx();
     // A new track: the button still shows on, the new stream plays plain.
     const audio::HSTREAM second = Open("next.mp3");
-    window.player.CurrentStream = second;
+    engine::PlaybackStateTesting::SetCurrentStream(window.player, second);
     audio.clearCalls();
     DragBand(Form(), 4, -20);
     ClickOnOff(Form());  // off: nothing of ours is on the new stream
@@ -289,7 +293,7 @@ TEST_F(EqFormEffectTest, TheEffectStaysWithTheStreamItWasAttachedTo) {
 }
 
 TEST_F(EqFormEffectTest, SwitchingOnWithoutAStreamAttachesNothing) {
-    window.player.CurrentStream = 0;
+    engine::PlaybackStateTesting::SetCurrentStream(window.player, 0);
     ClickOnOff(Form());
     EXPECT_TRUE(Form().EqOnOffButton->Checked());
     EXPECT_EQ(Form().EqFx(), 0u);
@@ -320,6 +324,51 @@ TEST_F(EqFormEffectTest, TheBackgroundDragsTheWindowWithAnyButton) {
         EXPECT_EQ(Form().pos(), start + QPoint(30, 20));
         Form().move(start);
     }
+}
+
+}  // namespace
+}  // namespace tavo::equalizer
+
+namespace tavo::equalizer {
+namespace {
+
+// The switch and sliders the settings kept: switched on with no stream, the
+// equalizer attaches with the kept gains to the first stream that starts.
+TEST(EqFormRestoreTest, KeptSettingsAttachToTheFirstStreamThatStarts) {
+    RecordingAudioLibrary audio;
+    audio.Init(1, 44100, 0, nullptr);
+    EqWindow window{audio};
+    TEqForm& form = window.Make();
+    std::array<int, TEqForm::BandCount> positions{};
+    positions.fill(15);
+    positions[2] = 5;
+    positions[9] = 99;  // beyond the slider: its end
+    form.RestoreSettings(true, positions);
+    EXPECT_TRUE(form.EqOn());
+    EXPECT_EQ(form.BandPosition(2), 5);
+    EXPECT_EQ(form.BandPosition(9), 30);
+    EXPECT_EQ(form.EqFx(), 0u);
+
+    QTemporaryDir dir;
+    const QString song = dir.path() + "/song.mp3";
+    QFile file(song);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.close();
+    audio.clearCalls();
+    ASSERT_TRUE(window.player.PlayFile(song));
+    const std::string fx = std::to_string(form.EqFx());
+    ASSERT_NE(form.EqFx(), 0u);
+    const Calls set = audio.callsOf("FXSetParameters");
+    EXPECT_NE(std::find(set.begin(), set.end(), "FXSetParameters(" + fx + ",2,310,10)"), set.end());
+    EXPECT_NE(std::find(set.begin(), set.end(), "FXSetParameters(" + fx + ",9,16000,-15)"),
+              set.end());
+
+    // Switched off in the settings: nothing attaches.
+    EqWindow off{audio};
+    off.Make().RestoreSettings(false, positions);
+    ASSERT_TRUE(off.player.PlayFile(song));
+    EXPECT_EQ(off.form->EqFx(), 0u);
 }
 
 }  // namespace

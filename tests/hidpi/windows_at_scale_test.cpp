@@ -14,6 +14,7 @@
 #include "platform/display_scale.h"
 #include "playlistwindow/tavo_play_list.h"
 #include "skins/skin_bitmap.h"
+#include "support/classic_test_skin.h"
 #include "visualization/frame_pixels.h"
 
 namespace tavo::mainwindow::testing {
@@ -134,6 +135,22 @@ TEST_F(WindowsAtScaleTest, OneXSkinShowsEverySkinPixelAsAWholeBlock) {
         << "PlayBtn";
 }
 
+// A classic skin converted to 1x bitmaps draws as whole blocks as well.
+TEST_F(WindowsAtScaleTest, ClassicSkinShowsEveryPixelAsAWholeBlock) {
+    const int s = Scale();
+    ASSERT_TRUE(QFile::copy(tavo::testing::ClassicTestArchive(),
+                            folder_.AppDir() + "Skins/TavoTestClassic.wsz"));
+    Make("TavoTestClassic.wsz");
+    ASSERT_TRUE(messages_.boxes.empty());
+    const QImage eqmain = tavo::testing::ClassicTestPicture("eqmain.bmp");
+    EXPECT_TRUE(SamePixels(Shot(*App().EqForm()), QRect(0, 0, 275 * s, 10 * s),
+                           skins::EnlargeByWholePixels(eqmain, s), {}));
+    const QImage cbuttons = tavo::testing::ClassicTestPicture("cbuttons.bmp");
+    EXPECT_TRUE(SamePixels(Shot(Form()), QRect(QPoint(39, 88) * s, QSize(23, 18) * s),
+                           skins::EnlargeByWholePixels(cbuttons, s), QPoint(23, 0) * s))
+        << "PlayBtn";
+}
+
 // A press and release at a place in skin pixels reaches the control there.
 TEST_F(WindowsAtScaleTest, ClicksAtSkinPixelsHitTheSameControls) {
     Make();
@@ -142,11 +159,11 @@ TEST_F(WindowsAtScaleTest, ClicksAtSkinPixelsHitTheSameControls) {
         ASSERT_NE(target, nullptr) << at.x() << "," << at.y();
         QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&window, at));
     };
-    ASSERT_FALSE(App().Transport().RepeatFlag);
+    ASSERT_FALSE(App().Transport().RepeatFlag());
     click(Form(), {224, 96});  // RepBtn, 210, 89, 28 x 15
-    EXPECT_TRUE(App().Transport().RepeatFlag);
+    EXPECT_TRUE(App().Transport().RepeatFlag());
     click(Form(), {189, 96});  // RandBtn, 175, 89, 28 x 15
-    EXPECT_TRUE(App().Transport().RandomPlayFlag);
+    EXPECT_TRUE(App().Transport().RandomPlayFlag());
     equalizer::TEqForm& eq = *App().EqForm();
     ASSERT_FALSE(eq.EqOnOffButton->Checked());
     click(eq, eq.EqOnOffButton->geometry().center());
@@ -202,7 +219,7 @@ TEST_F(WindowsAtScaleTest, AnalysersDrawOnDevicePixels) {
     TTavoForm& form = Make();
     folder_.Make("song.mp3", "the fake opens any file");
     engine::StreamPlayer& player = App().Player();
-    ASSERT_TRUE(player.PlayFile(folder_.AppDir() + "song.mp3", player.CurrentStream));
+    ASSERT_TRUE(player.PlayFile(folder_.AppDir() + "song.mp3"));
     Audio().level = 0x40004000;
     form.Analyzer->AnalyzerTick();
     QCoreApplication::processEvents();

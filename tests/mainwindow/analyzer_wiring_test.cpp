@@ -21,7 +21,7 @@ class AnalyzerWiring : public MainWindowTest {
     void Play() {
         folder_.Make("song.mp3", "the fake opens any file");
         engine::StreamPlayer& player = App().Player();
-        ASSERT_TRUE(player.PlayFile(folder_.AppDir() + "song.mp3", player.CurrentStream));
+        ASSERT_TRUE(player.PlayFile(folder_.AppDir() + "song.mp3"));
         Audio().level = 0x40004000;
     }
     void ExpectSkin(const QString& skin) {

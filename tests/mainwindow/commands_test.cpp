@@ -16,6 +16,7 @@
 #include "playlist/track_list.h"
 #include "playlistwindow/tavo_play_list.h"
 #include "skins/skin_catalogue.h"
+#include "support/playback_state_testing.h"
 #include "visualization/vis_form.h"
 
 namespace tavo::mainwindow::testing {
@@ -31,14 +32,14 @@ class CommandsTest : public MainWindowTest {
             files_ << folder_.Make(QString("song%1.mp3").arg(line));
             App().Tracks().AddTrack(files_.back(), line);
         }
-        App().Player().PlayFile(files_.front(), App().Player().CurrentStream);
+        App().Player().PlayFile(files_.front());
         App().Player().OutTimer->stop();
         return form;
     }
     std::vector<std::string> VolumeCalls() const {
         std::vector<std::string> calls;
         const std::string prefix =
-            "ChannelSetAttribute(" + std::to_string(app_->Player().CurrentStream) + ",2,";
+            "ChannelSetAttribute(" + std::to_string(app_->Player().CurrentStream()) + ",2,";
         for (const std::string& call : audio_->calls) {
             if (call.rfind(prefix, 0) == 0)
                 calls.push_back(call.substr(prefix.size(), call.size() - prefix.size() - 1));
@@ -72,7 +73,7 @@ TEST_P(CloseFade, CloseSavesThenFadesFromTheMasterVolumeInOnePercentSteps) {
     EXPECT_EQ(steps.back(), GetParam().last);
     // The stream is left to the end of the player.
     EXPECT_TRUE(Audio().callsOf("ChannelStop").empty());
-    EXPECT_TRUE(Audio().isLive(App().Player().CurrentStream));
+    EXPECT_TRUE(Audio().isLive(App().Player().CurrentStream()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -135,12 +136,12 @@ TEST_F(CommandsTest, EscDuringTheCloseFadeEndsAtOnce) {
 TEST_F(CommandsTest, MediaKeysPlayTheNeighbourLinesAndVolumeKeysMoveOnlyTheKnob) {
     TTavoForm& form = Playing(3);
     QTest::keyClick(&form, Qt::Key_MediaNext);
-    EXPECT_EQ(App().Transport().CurrentTrack, 1);
-    EXPECT_EQ(Audio().stream(App().Player().CurrentStream)->file, files_[1].toStdString());
+    EXPECT_EQ(App().Transport().CurrentTrack(), 1);
+    EXPECT_EQ(Audio().stream(App().Player().CurrentStream())->file, files_[1].toStdString());
     QTest::keyClick(&form, Qt::Key_MediaPrevious);
     QTest::keyClick(&form, Qt::Key_MediaPrevious);
-    EXPECT_EQ(App().Transport().CurrentTrack, 2);
-    EXPECT_EQ(Audio().stream(App().Player().CurrentStream)->file, files_[2].toStdString());
+    EXPECT_EQ(App().Transport().CurrentTrack(), 2);
+    EXPECT_EQ(Audio().stream(App().Player().CurrentStream())->file, files_[2].toStdString());
 
     Audio().clearCalls();
     ASSERT_EQ(form.VolumeBar->Position(), 100);
@@ -158,14 +159,14 @@ TEST_F(CommandsTest, MediaKeysPlayTheNeighbourLinesAndVolumeKeysMoveOnlyTheKnob)
 
 TEST_F(CommandsTest, AddFilesAppendsAndLeavesThePlayingTrack) {
     TTavoForm& form = Playing(2);
-    App().Transport().CurrentTrack = 1;
-    const auto playing = App().Player().CurrentStream;
+    engine::PlaybackStateTesting::SetCurrentTrack(App().Transport(), 1);
+    const auto playing = App().Player().CurrentStream();
     form.AddFiles({folder_.Make("a.mp3"), folder_.Make("b.ogg")});
     EXPECT_EQ(App().Tracks().Count(), 4);
     EXPECT_EQ(App().Tracks().Tracks[2].FileName, folder_.AppDir() + "a.mp3");
     EXPECT_EQ(App().Tracks().Tracks[3].FileName, folder_.AppDir() + "b.ogg");
-    EXPECT_EQ(App().Transport().CurrentTrack, 1);
-    EXPECT_EQ(App().Player().CurrentStream, playing);
+    EXPECT_EQ(App().Transport().CurrentTrack(), 1);
+    EXPECT_EQ(App().Player().CurrentStream(), playing);
     EXPECT_EQ(App().PlayList()->ScrollBar->Max(), 3);
 }
 
@@ -258,6 +259,33 @@ TEST_F(CommandsTest, RestoreBringsBackOnlyTheWindowsThatWereShown) {
     EXPECT_FALSE(App().AboutForm()->isVisible());
     EXPECT_FALSE(App().VisForm()->isVisible());
     EXPECT_TRUE(App().PlayList()->isVisible());
+}
+
+}  // namespace
+}  // namespace tavo::mainwindow::testing
+
+namespace tavo::mainwindow::testing {
+namespace {
+
+// A release of the seek bar moves the stream through the engine, which tells
+// of the seek (remote control announces it); a press and release on the
+// volume bar sets the volume and tells of it too.
+TEST_F(CommandsTest, SeekBarAndVolumeBarReleasesAreTold) {
+    TTavoForm& form = Playing();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    int seeks = 0;
+    int volumes = 0;
+    QObject::connect(&App().Player().Playback(), &engine::PlaybackState::seeked, [&] { ++seeks; });
+    QObject::connect(form.VolumeBar.get(), &controls::TVolumeBar::volumeSet, [&] { ++volumes; });
+    form.PosBar->setMax(audio_->stream(App().Player().CurrentStream())->length);
+    audio_->clearCalls();
+    QTest::mousePress(form.PosBar.get(), Qt::LeftButton, {}, QPoint(120, 5));
+    QTest::mouseRelease(form.PosBar.get(), Qt::LeftButton, {}, QPoint(120, 5));
+    EXPECT_EQ(seeks, 1);
+    EXPECT_EQ(audio_->callsOf("ChannelSetPosition").size(), 1u);
+    QTest::mouseClick(form.VolumeBar.get(), Qt::LeftButton, {}, QPoint(30, 6));
+    EXPECT_GE(volumes, 1);
 }
 
 }  // namespace

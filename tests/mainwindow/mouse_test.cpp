@@ -51,7 +51,7 @@ TEST_P(PlayButtonRelease, PressedPictureThenReleasedPictureAndPlaysOnlyInside) {
     QTest::mouseMove(form.PlayBtn.get(), GetParam().release);
     QTest::mouseRelease(form.PlayBtn.get(), Qt::LeftButton, {}, GetParam().release);
     EXPECT_TRUE(Shows(*form.PlayBtn, cbuttons, cut.Released, cut.Normal, 16));
-    EXPECT_EQ(App().Player().CurrentStream != 0, GetParam().plays);
+    EXPECT_EQ(App().Player().CurrentStream() != 0, GetParam().plays);
     EXPECT_EQ(Audio().callsOf("StreamCreateFile").size(), GetParam().plays ? 1u : 0u);
 }
 
@@ -85,7 +85,7 @@ TEST_F(MainWindowTest, RepeatButtonChangesItsPictureOnlyByTheClick) {
     QTest::mousePress(form.RepBtn.get(), Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_TRUE(Shows(*form.RepBtn, shufrep, cut.FlagOff, cut.FlagOff, 15));
     QTest::mouseRelease(form.RepBtn.get(), Qt::LeftButton, {}, QPoint(4, 4));
-    EXPECT_TRUE(App().Transport().RepeatFlag);
+    EXPECT_TRUE(App().Transport().RepeatFlag());
     EXPECT_TRUE(Shows(*form.RepBtn, shufrep, cut.FlagOn, cut.FlagOn, 15));
 }
 

@@ -5,6 +5,7 @@
 
 #include "main_window_fixture.h"
 #include "playlistwindow/tavo_play_list.h"
+#include "support/playback_state_testing.h"
 
 namespace tavo::mainwindow::testing {
 namespace {
@@ -29,13 +30,13 @@ TEST_F(PlayListKeysTest, MediaKeysOnThePlaylistRunNextAndPrevious) {
     for (int i = 0; i < 3; ++i)
         tracks.AddTrack(file, tracks.Count());
     ASSERT_EQ(tracks.Count(), 3);
-    App().Transport().CurrentTrack = 0;
+    engine::PlaybackStateTesting::SetCurrentTrack(App().Transport(), 0);
     playlist::TTavoPlayList& playList = *App().PlayList();
     QTest::keyClick(playList.ListBox.get(), Qt::Key_MediaNext);
-    EXPECT_EQ(App().Transport().CurrentTrack, 1);
+    EXPECT_EQ(App().Transport().CurrentTrack(), 1);
     QTest::keyClick(&playList, Qt::Key_MediaPrevious);
     QTest::keyClick(&playList, Qt::Key_MediaPrevious);
-    EXPECT_EQ(App().Transport().CurrentTrack, 2);
+    EXPECT_EQ(App().Transport().CurrentTrack(), 2);
 }
 
 }  // namespace

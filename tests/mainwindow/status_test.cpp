@@ -9,6 +9,7 @@
 #include "engine/transport.h"
 #include "main_window_fixture.h"
 #include "playlist/track_list.h"
+#include "support/playback_state_testing.h"
 
 namespace tavo::mainwindow::testing {
 namespace {
@@ -42,11 +43,11 @@ TEST_P(StatusTable, PanelsShowTheState) {
         App().Tracks().AddTrack(song, 0);
         playlist::TMusicInfo& track = App().Tracks().Tracks[0];
         track.BitRate = 128;
-        ASSERT_TRUE(App().Player().PlayFile(song, App().Player().CurrentStream));
-        Audio().stream(App().Player().CurrentStream)->position =
+        ASSERT_TRUE(App().Player().PlayFile(song));
+        Audio().stream(App().Player().CurrentStream())->position =
             c.positionSeconds * kBytesPerSecond;
     }
-    App().Transport().CurrentTrack = c.currentTrack;
+    engine::PlaybackStateTesting::SetCurrentTrack(App().Transport(), c.currentTrack);
     form.Sliders.VolumeDragging = c.volumeHeld;
     form.Sliders.VolumeText = "73";
     form.Sliders.SeekDragging = c.seekHeld;

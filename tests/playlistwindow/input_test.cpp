@@ -11,6 +11,7 @@
 
 #include "play_list_fixture.h"
 #include "playlistwindow/resize_bounds.h"
+#include "support/playback_state_testing.h"
 
 namespace tavo::playlist {
 namespace {
@@ -19,8 +20,8 @@ using testing::PlayListFixture;
 
 std::string PlayingFile(PlayListFixture& f) {
     audio::CHANNELINFO info{};
-    if (f.player.CurrentStream == 0 ||
-        !testing::SharedAudio().ChannelGetInfo(f.player.CurrentStream, &info) || !info.filename)
+    if (f.player.CurrentStream() == 0 ||
+        !testing::SharedAudio().ChannelGetInfo(f.player.CurrentStream(), &info) || !info.filename)
         return {};
     return info.filename;
 }
@@ -34,7 +35,7 @@ TEST(Playing, DoubleClickPlaysTheLineAndMarksItPlaying) {
     f.AddFiles(4);
     f.Render();
     QTest::mouseDClick(f.window->ListBox->viewport(), Qt::LeftButton, {}, RowCentre(f, 2));
-    EXPECT_EQ(f.transport.CurrentTrack, 2);
+    EXPECT_EQ(f.transport.CurrentTrack(), 2);
     EXPECT_EQ(PlayingFile(f), f.tracks.Tracks[2].FileName.toStdString());
     EXPECT_EQ(f.tracks.ItemIndex(), 2);
     // Selected, it looks selected; once another line is selected it shows
@@ -53,22 +54,22 @@ TEST(Playing, EnterPlaysTheSelectedLineAndStillMovesTheSelection) {
     f.window->ListBox->setFocus();
     f.window->ListBox->setCurrentRow(1);
     QTest::keyClick(f.window->ListBox.get(), Qt::Key_Return);
-    EXPECT_EQ(f.transport.CurrentTrack, 1);
+    EXPECT_EQ(f.transport.CurrentTrack(), 1);
     EXPECT_EQ(PlayingFile(f), f.tracks.Tracks[1].FileName.toStdString());
     QTest::keyClick(f.window->ListBox.get(), Qt::Key_Down);
     EXPECT_EQ(f.tracks.ItemIndex(), 2);
-    EXPECT_EQ(f.transport.CurrentTrack, 1);
+    EXPECT_EQ(f.transport.CurrentTrack(), 1);
 }
 
 TEST(Playing, EmptyListPlaysNothing) {
     PlayListFixture f;
-    f.transport.CurrentTrack = 5;
+    engine::PlaybackStateTesting::SetCurrentTrack(f.transport, 5);
     f.Render();
     QTest::mouseDClick(f.window->ListBox->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
     QTest::keyClick(f.window->ListBox.get(), Qt::Key_Enter);
     f.window->PlaySelected();
-    EXPECT_EQ(f.player.CurrentStream, 0u);
-    EXPECT_EQ(f.transport.CurrentTrack, 5);
+    EXPECT_EQ(f.player.CurrentStream(), 0u);
+    EXPECT_EQ(f.transport.CurrentTrack(), 5);
 }
 
 TEST(Scrolling, DraggingTheScrollBarThumbScrollsTheListByLines) {

@@ -14,6 +14,7 @@
 #include "playlistwindow/row_texts.h"
 #include "support/audio_fixtures.h"
 #include "support/bundled_skin.h"
+#include "support/playback_state_testing.h"
 
 namespace tavo::playlist {
 namespace {
@@ -65,7 +66,7 @@ TEST_P(RowLooksTest, NormalPlayingAndSelectedRowsShowTheirBitmapsAndColours) {
     const char* skin = GetParam();
     PlayListFixture f(skin);
     f.AddFiles(3);
-    f.transport.CurrentTrack = 1;
+    engine::PlaybackStateTesting::SetCurrentTrack(f.transport, 1);
     f.window->ListBox->setCurrentRow(2);
     const int w = f.window->ListBox->width();
     const QRect lineOne(32, 0, w - 32 - 60, 14);
@@ -119,7 +120,7 @@ TEST(Rows, LongTitleEndsInDotsWithTheDurationAtTheRightEdge) {
     const QString file = QString::fromStdString(tavo::testing::MakeTone(
         "long_title.ogg", 1.0, 440, 0.5, "-metadata artist=Band -metadata title=" + title));
     f.tracks.AddTrack(file, 0);
-    f.transport.CurrentTrack = 0;
+    engine::PlaybackStateTesting::SetCurrentTrack(f.transport, 0);
     ASSERT_EQ(f.tracks.Count(), 1);
     const QString line = f.tracks.Lines()[0];
     const int w = f.window->ListBox->width();
@@ -153,7 +154,7 @@ TEST(Rows, TextsFollowTheRowWidthAndTheLine) {
         tavo::testing::MakeTone("wide_title.ogg", 1.0, 440, 0.5,
                                 "-metadata artist=Band -metadata title=" + std::string(20, 'W')));
     f.tracks.AddTrack(file, 0);
-    f.transport.CurrentTrack = 0;
+    engine::PlaybackStateTesting::SetCurrentTrack(f.transport, 0);
     const QRect lineTwo(32, 15, 150, 15);
     // Shortened in a narrow window: the playing row's Line2 is light blue.
     EXPECT_GT(CountColour(f.RenderRow(0), lineTwo, kLineTwoBlue), 20);
@@ -240,7 +241,7 @@ TEST(FitText, LongTitlesAreMeasuredInTheFontTheRowDrawsAndNeverReachTheDuration)
 TEST(Rows, SkinSwitchShowsAtTheNextRepaint) {
     PlayListFixture f("TavoClassic");
     f.AddFiles(1);
-    f.transport.CurrentTrack = 1;  // past the list: no row plays
+    engine::PlaybackStateTesting::SetCurrentTrack(f.transport, 1);  // past the list: no row plays
     ExpectIcon(f.RenderRow(0), LoadBundled("TavoClassic", "song.bmp"), "classic");
     f.skinDir.Set(testing::BundledSkin("TavoAmber"));
     ExpectIcon(f.RenderRow(0), LoadBundled("TavoAmber", "song.bmp"), "amber");
@@ -253,7 +254,7 @@ TEST(Rows, RowBitmapsGoneAfterTheSkinWasAppliedLeaveThemOut) {
     f.skinDir.Set(dir.path());
     f.window->LayoutFrame();
     f.AddFiles(2);
-    f.transport.CurrentTrack = 0;
+    engine::PlaybackStateTesting::SetCurrentTrack(f.transport, 0);
     f.window->ListBox->setCurrentRow(1);
     for (const char* file : {"item.bmp", "song1.bmp", "song2.bmp", "itemselect.bmp"})
         ASSERT_TRUE(QFile::remove(dir.filePath(file)));

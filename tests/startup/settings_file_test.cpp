@@ -18,6 +18,7 @@
 #include "startup/skin_folder_choice.h"
 #include "startup_test_support.h"
 #include "support/bundled_skin.h"
+#include "support/playback_state_testing.h"
 #include "support/recording_audio_library.h"
 
 namespace tavo::startup {
@@ -58,8 +59,8 @@ TEST(SettingsFile, MissingFileLeavesDesignedPlacesAndFlagsOff) {
     EXPECT_EQ(w.playList.geometry(), QRect(737, 235, 275, 442));
     EXPECT_EQ(w.eq.pos(), QPoint(459, 119));
     EXPECT_FALSE(w.main.geometry().intersects(w.eq.geometry()));
-    EXPECT_FALSE(w.transport.RandomPlayFlag);
-    EXPECT_FALSE(w.transport.RepeatFlag);
+    EXPECT_FALSE(w.transport.RandomPlayFlag());
+    EXPECT_FALSE(w.transport.RepeatFlag());
     EXPECT_FALSE(QFile::exists(folder.Config()));
 }
 
@@ -71,8 +72,8 @@ TEST(SettingsFile, SavedFileReadsBackIntoFreshWindows) {
         w.main.move(10, 20);
         w.playList.setGeometry(30, 40, 300, 500);
         w.eq.move(50, 60);
-        w.transport.RandomPlayFlag = true;
-        w.transport.RepeatFlag = true;
+        engine::PlaybackStateTesting::SetRandomPlayFlag(w.transport, true);
+        engine::PlaybackStateTesting::SetRepeatFlag(w.transport, true);
         SaveConfig(folder.Config(), targets);
     }
     const QByteArray text = folder.Read("config.ini");
@@ -83,8 +84,8 @@ TEST(SettingsFile, SavedFileReadsBackIntoFreshWindows) {
     EXPECT_EQ(back.main.pos(), QPoint(10, 20));
     EXPECT_EQ(back.playList.geometry(), QRect(30, 40, 300, 500));
     EXPECT_EQ(back.eq.pos(), QPoint(50, 60));
-    EXPECT_TRUE(back.transport.RandomPlayFlag);
-    EXPECT_TRUE(back.transport.RepeatFlag);
+    EXPECT_TRUE(back.transport.RandomPlayFlag());
+    EXPECT_TRUE(back.transport.RepeatFlag());
 }
 
 struct HandWritten {
@@ -107,8 +108,8 @@ TEST_P(HandWrittenConfig, ReadsWithDefaultsFillingIn) {
     EXPECT_EQ(w.main.pos(), GetParam().main);
     EXPECT_EQ(w.playList.geometry(), GetParam().playList);
     EXPECT_EQ(w.eq.pos(), GetParam().eq);
-    EXPECT_EQ(w.transport.RandomPlayFlag, GetParam().random);
-    EXPECT_EQ(w.transport.RepeatFlag, GetParam().repeat);
+    EXPECT_EQ(w.transport.RandomPlayFlag(), GetParam().random);
+    EXPECT_EQ(w.transport.RepeatFlag(), GetParam().repeat);
 }
 
 const QRect kListDesigned(737, 235, 275, 442);
@@ -199,7 +200,7 @@ TEST(SettingsFile, SaveKeepsUnknownContentAndTheSpellingOfExistingKeys) {
                 "; mine\n[Eq]\nPosy=1\nColour=blue\n[Main]\nRePlay=0\n[Extra]\na=b\n");
     Windows w;
     const SettingsTargets targets = w.Targets();
-    w.transport.RepeatFlag = true;
+    engine::PlaybackStateTesting::SetRepeatFlag(w.transport, true);
     SaveConfig(folder.Config(), targets);
     const QByteArray text = folder.Read("config.ini");
     EXPECT_TRUE(

@@ -12,6 +12,7 @@
 #include "skins/skin_dir.h"
 #include "startup/tavo_application.h"
 #include "startup_test_support.h"
+#include "support/playback_state_testing.h"
 #include "support/recording_audio_library.h"
 
 namespace tavo::startup {
@@ -108,7 +109,7 @@ TEST_F(PlayerTest, SettingsAreReadDuringConstruction) {
     ASSERT_EQ(app.Create(), std::nullopt);
     EXPECT_EQ(app.MainWindow()->pos(), QPoint(50, 119));
     EXPECT_EQ(app.EqForm()->pos(), QPoint(459, 9));
-    EXPECT_TRUE(app.Transport().RepeatFlag);
+    EXPECT_TRUE(app.Transport().RepeatFlag());
     EXPECT_EQ(app.SkinDir().Path(), folder_.AppDir() + "Skins/Base/");
 }
 
@@ -141,7 +142,7 @@ TEST_P(FormShowTest, FirstShowingPlaysAndListsTheFirstArgument) {
     }
     EXPECT_EQ(app.Tracks().Count(), GetParam().lines);
     const bool plays = GetParam().argument && GetParam().playable;
-    EXPECT_EQ(audio_->ChannelIsActive(app.Player().CurrentStream) == ACTIVE_PLAYING, plays);
+    EXPECT_EQ(audio_->ChannelIsActive(app.Player().CurrentStream()) == ACTIVE_PLAYING, plays);
     EXPECT_EQ(audio_->callsOf("ChannelPlay").size(), plays ? 1u : 0u);
 }
 
@@ -162,7 +163,7 @@ class OpenHandedFileTest : public PlayerTest {
         EXPECT_EQ(app.Create(), std::nullopt);
         app.Show();
         app.Tracks().AddTrack(second_, app.Tracks().Count());
-        app.Transport().CurrentTrack = 1;
+        engine::PlaybackStateTesting::SetCurrentTrack(app.Transport(), 1);
         return app;
     }
     QString first_, second_, handed_;
@@ -170,7 +171,7 @@ class OpenHandedFileTest : public PlayerTest {
 
 TEST_F(OpenHandedFileTest, StopsThePlayingStreamAndReplacesTheList) {
     TavoApplication& app = Running();
-    const auto old = app.Player().CurrentStream;
+    const auto old = app.Player().CurrentStream();
     audio_->clearCalls();
     app.MainWindow()->OpenHandedFile(" " + handed_);
     EXPECT_FALSE(audio_->isLive(old));
@@ -180,15 +181,15 @@ TEST_F(OpenHandedFileTest, StopsThePlayingStreamAndReplacesTheList) {
     EXPECT_EQ(app.Tracks().Count(), 1);
     EXPECT_EQ(app.Tracks().Tracks[0].FileName, handed_);
     EXPECT_TRUE(app.Tracks().Tracks[1].FileName.isEmpty());  // the old second line's entry
-    EXPECT_EQ(app.Transport().CurrentTrack, 0);
+    EXPECT_EQ(app.Transport().CurrentTrack(), 0);
     EXPECT_EQ(app.Tracks().ItemIndex(), 0);
-    EXPECT_EQ(audio_->stream(app.Player().CurrentStream)->file, handed_.toStdString());
-    EXPECT_EQ(audio_->ChannelIsActive(app.Player().CurrentStream), ACTIVE_PLAYING);
+    EXPECT_EQ(audio_->stream(app.Player().CurrentStream())->file, handed_.toStdString());
+    EXPECT_EQ(audio_->ChannelIsActive(app.Player().CurrentStream()), ACTIVE_PLAYING);
 }
 
 TEST_F(OpenHandedFileTest, PausedStreamIsLeftToTheCrossfade) {
     TavoApplication& app = Running();
-    const auto old = app.Player().CurrentStream;
+    const auto old = app.Player().CurrentStream();
     audio_->stream(old)->active = ACTIVE_PAUSED;
     audio_->clearCalls();
     app.MainWindow()->OpenHandedFile(" " + handed_);
@@ -199,35 +200,35 @@ TEST_F(OpenHandedFileTest, PausedStreamIsLeftToTheCrossfade) {
 
 TEST_F(OpenHandedFileTest, TextNamingNoFileChangesNothing) {
     TavoApplication& app = Running();
-    const auto current = app.Player().CurrentStream;
+    const auto current = app.Player().CurrentStream();
     for (const QString& text : {QString(), QString(" "), QString("x"), " " + first_ + " " + second_,
                                 " " + folder_.AppDir() + "missing.mp3", " " + folder_.AppDir()}) {
         audio_->clearCalls();
         app.MainWindow()->OpenHandedFile(text);
         EXPECT_TRUE(audio_->calls.empty()) << text.toStdString();
         EXPECT_EQ(app.Tracks().Count(), 2);
-        EXPECT_EQ(app.Transport().CurrentTrack, 1);
-        EXPECT_EQ(app.Player().CurrentStream, current);
+        EXPECT_EQ(app.Transport().CurrentTrack(), 1);
+        EXPECT_EQ(app.Player().CurrentStream(), current);
     }
 }
 
 TEST_F(OpenHandedFileTest, TrackEndEventAdvancesToTheNextLine) {
     TavoApplication& app = Running();
-    app.Transport().CurrentTrack = 0;
-    audio_->finish(app.Player().CurrentStream);  // runs the end sync: posts the event
+    engine::PlaybackStateTesting::SetCurrentTrack(app.Transport(), 0);
+    audio_->finish(app.Player().CurrentStream());  // runs the end sync: posts the event
     QCoreApplication::sendPostedEvents(app.MainWindow(), engine::TrackEndEvent::EventType);
-    EXPECT_EQ(app.Transport().CurrentTrack, 1);
-    EXPECT_EQ(audio_->stream(app.Player().CurrentStream)->file, second_.toStdString());
+    EXPECT_EQ(app.Transport().CurrentTrack(), 1);
+    EXPECT_EQ(audio_->stream(app.Player().CurrentStream())->file, second_.toStdString());
 }
 
 TEST_F(OpenHandedFileTest, EndOfAnOlderStreamDoesNotAdvance) {
     TavoApplication& app = Running();
-    app.Transport().CurrentTrack = 0;
-    const auto current = app.Player().CurrentStream;
+    engine::PlaybackStateTesting::SetCurrentTrack(app.Transport(), 0);
+    const auto current = app.Player().CurrentStream();
     QCoreApplication::postEvent(app.MainWindow(), new engine::TrackEndEvent(current + 100));
     QCoreApplication::sendPostedEvents(app.MainWindow(), engine::TrackEndEvent::EventType);
-    EXPECT_EQ(app.Transport().CurrentTrack, 0);
-    EXPECT_EQ(app.Player().CurrentStream, current);
+    EXPECT_EQ(app.Transport().CurrentTrack(), 0);
+    EXPECT_EQ(app.Player().CurrentStream(), current);
 }
 
 TEST_F(PlayerTest, CloseSavesTheSettings) {
@@ -252,6 +253,44 @@ TEST_F(PlayerTest, CloseThatCannotSaveShowsTheErrorAndStaysOpen) {
     ASSERT_EQ(messages_.boxes.size(), 1u);
     EXPECT_EQ(messages_.boxes[0].text, "Unable to write to " + folder_.Config());
     EXPECT_EQ(messages_.boxes[0].icon, engine::UserMessages::Icon::Error);
+}
+
+}  // namespace
+}  // namespace tavo::startup
+
+namespace tavo::startup {
+namespace {
+
+TEST_F(OpenHandedFileTest, SeveralHandedFilesAreAllListedInOrderAndTheFirstPlays) {
+    TavoApplication& app = Running();
+    const QString third = folder_.Make("third.mp3");
+    QString text = " " + handed_;
+    text += QChar(u'\0');
+    text += folder_.AppDir() + "gone.mp3";  // not a file: left out
+    text += QChar(u'\0');
+    text += third;
+    app.MainWindow()->OpenHandedFile(text);
+    ASSERT_EQ(app.Tracks().Count(), 2);
+    EXPECT_EQ(app.Tracks().Tracks[0].FileName, handed_);
+    EXPECT_EQ(app.Tracks().Tracks[1].FileName, third);
+    EXPECT_EQ(app.Transport().CurrentTrack(), 0);
+    EXPECT_EQ(audio_->stream(app.Player().CurrentStream())->file, handed_.toStdString());
+}
+
+TEST_F(PlayerTest, SeveralStartFilesAreAllListedInOrderAndTheFirstPlays) {
+    const QStringList files{folder_.Make("one.mp3"), folder_.Make("two.mp3"),
+                            folder_.Make("three.mp3")};
+    auto audio = std::make_unique<RecordingAudioLibrary>();
+    audio_ = audio.get();
+    app_ = std::make_unique<TavoApplication>(std::move(audio), messages_,
+                                             platform::AppDir(folder_.AppDir()), files);
+    ASSERT_EQ(app_->Create(), std::nullopt);
+    app_->Show();
+    ASSERT_EQ(app_->Tracks().Count(), 3);
+    for (int line = 0; line < 3; ++line)
+        EXPECT_EQ(app_->Tracks().Tracks[size_t(line)].FileName, files[line]);
+    EXPECT_EQ(audio_->stream(app_->Player().CurrentStream())->file, files[0].toStdString());
+    EXPECT_EQ(audio_->ChannelIsActive(app_->Player().CurrentStream()), ACTIVE_PLAYING);
 }
 
 }  // namespace

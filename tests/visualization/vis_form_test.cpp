@@ -14,6 +14,7 @@
 #include "playlist/track_list.h"
 #include "plugin_dir.h"
 #include "support/audio_fixtures.h"
+#include "support/playback_state_testing.h"
 #include "support/qt_test_app.h"
 #include "support/recording_user_messages.h"
 #include "vislib/vis_host.h"
@@ -194,7 +195,7 @@ TEST_F(VisFormTest, NewStreamsReachTheRunningPluginAlsoWithTheWindowClosed) {
         });
     };
 
-    ASSERT_TRUE(player_->PlayFile(QString::fromStdString(stereo), player_->CurrentStream));
+    ASSERT_TRUE(player_->PlayFile(QString::fromStdString(stereo)));
     form.show();
     form.Button1->click();
     ASSERT_TRUE(seen(44100, 2));
@@ -211,8 +212,8 @@ TEST_F(VisFormTest, NewStreamsReachTheRunningPluginAlsoWithTheWindowClosed) {
         EXPECT_EQ(log.song.index, 0);
     }
 
-    transport_->CurrentTrack = 1;
-    ASSERT_TRUE(player_->PlayFile(QString::fromStdString(mono), player_->CurrentStream));
+    engine::PlaybackStateTesting::SetCurrentTrack(*transport_, 1);
+    ASSERT_TRUE(player_->PlayFile(QString::fromStdString(mono)));
     ASSERT_TRUE(seen(22050, 1));
     ASSERT_TRUE(WaitFor([&] {
         std::lock_guard lock(log.mutex);
@@ -222,8 +223,8 @@ TEST_F(VisFormTest, NewStreamsReachTheRunningPluginAlsoWithTheWindowClosed) {
     // With the plug-in list closed, the running plug-in moves to the new
     // stream rather than reading the freed one.
     form.hide();
-    transport_->CurrentTrack = 0;
-    ASSERT_TRUE(player_->PlayFile(QString::fromStdString(stereo), player_->CurrentStream));
+    engine::PlaybackStateTesting::SetCurrentTrack(*transport_, 0);
+    ASSERT_TRUE(player_->PlayFile(QString::fromStdString(stereo)));
     EXPECT_TRUE(seen(44100, 2)) << "the plug-in stayed on the freed stream";
     const int renders = Renders(log);
     EXPECT_TRUE(WaitFor([&] { return Renders(log) > renders + 10; }));

@@ -55,9 +55,9 @@ TEST(VisPlayerTest, StartedPluginFollowsThePlayersTracksUntilTheQuit) {
         });
     };
     engine::StreamPlayer& player = app.Player();
-    ASSERT_TRUE(player.PlayFile(QString::fromStdString(stereo), player.CurrentStream));
+    ASSERT_TRUE(player.PlayFile(QString::fromStdString(stereo)));
     EXPECT_TRUE(seen(44100, 2));
-    ASSERT_TRUE(player.PlayFile(QString::fromStdString(mono), player.CurrentStream));
+    ASSERT_TRUE(player.PlayFile(QString::fromStdString(mono)));
     EXPECT_TRUE(seen(22050, 1));
 
     app.Quit();
