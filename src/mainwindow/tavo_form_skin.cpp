@@ -131,9 +131,14 @@ void TTavoForm::AcceptSkinDrops() {
 }
 
 void TTavoForm::ApplySkin(const QString& folder) {
+    // A skin that does not load leaves the one in use as the current skin:
+    // only a skin that loaded is saved, and the playlist rows never read a
+    // damaged folder.
     skins::SkinDir& skin = context_.skinDir;
+    const skins::SkinDir inUse = skin;
     skin.Set(folder);
     if (!skins::SkinFilesPresent(skin.Path())) {
+        skin = inUse;
         ShowDamagedSkinBox();
         return;
     }
@@ -142,7 +147,12 @@ void TTavoForm::ApplySkin(const QString& folder) {
     context_.playList.AddSkinTargets(painter);
     AddSkinTargets(painter);
     context_.eqForm.AddSkinTargets(painter);
-    painter.PaintFrom(skin);
+    try {
+        painter.PaintFrom(skin);
+    } catch (...) {
+        skin = inUse;
+        throw;
+    }
 
     ApplyAnalyzerSettings(skins::AnalyzerSettings::Read(skin.Path()));
 }

@@ -14,6 +14,7 @@
 #include "platform/window_place.h"
 #include "platform/window_snap.h"
 #include "skins/skin_dir.h"
+#include "startup/skin_folder_choice.h"
 
 namespace tavo::startup {
 
@@ -123,8 +124,13 @@ void SaveConfig(const QString& fileName, const SettingsTargets& targets) {
     ini.WriteInteger("Eq", "PosY", targets.eqForm.y());
 
     // A classic skin is named by its source: its conversion is only a cache.
+    // Any other is named relative to the player's folder that holds it.
     const QString& classic = targets.skinDir.ClassicSource();
-    ini.WriteString("Main", "Skin", classic.isEmpty() ? targets.skinDir.Path() : classic);
+    const QString& folder = targets.skinDir.Path();
+    ini.WriteString("Main", "Skin",
+                    !classic.isEmpty() ? classic
+                    : targets.appDir   ? SkinSetting(*targets.appDir, folder)
+                                       : folder);
 
     ini.WriteBool("Main", "Replay", targets.transport.RepeatFlag());
     ini.WriteBool("Main", "RandomPlay", targets.transport.RandomPlayFlag());
