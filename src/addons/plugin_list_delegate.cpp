@@ -13,7 +13,10 @@ const QColor kMoneyGreen(0xC0, 0xDC, 0xC0);
 
 PluginListDelegate::PluginListDelegate(AddonHost& host, const QFont& font, QObject* parent)
     : QStyledItemDelegate(parent), host_(host), nameFont_(font), authorFont_(font) {
-    nameFont_.setBold(true);
+    // The name is emboldened by hand (drawn twice, see below): its letters
+    // stand a pixel further apart to keep their gaps.
+    nameFont_.setBold(false);
+    nameFont_.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     authorFont_.setBold(false);
 }
 
@@ -34,13 +37,26 @@ void PluginListDelegate::PluginListDrawItem(QPainter& painter, int index, const 
                                             const QRect& rect, QStyle::State state) const {
     painter.save();
     painter.fillRect(rect, (state & QStyle::State_Selected) ? QColor(Qt::white) : kMoneyGreen);
-    painter.setPen(Qt::black);
-    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
-    painter.setFont(nameFont_);
-    painter.drawText(rect.adjusted(3, 0, 0, 0), flags, name);
-    painter.setFont(authorFont_);
-    painter.drawText(rect.adjusted(3, 20, 0, 0), flags,
-                     QStringLiteral("Автор: ") + QString::fromUtf8(host_.Author(index)));
+    // MS Sans Serif is a face of bitmaps only: it has no bold, and its
+    // glyphs keep their size whatever the painter's scale. The texts are
+    // drawn one pixel per logical pixel on a picture that the painter then
+    // enlarges whole, and the name is drawn twice, one pixel apart, as bold.
+    QImage texts(rect.size(), QImage::Format_ARGB32_Premultiplied);
+    texts.fill(Qt::transparent);
+    {
+        QPainter canvas(&texts);
+        canvas.setPen(Qt::black);
+        const QRect place(QPoint(0, 0), rect.size());
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+        canvas.setFont(nameFont_);
+        for (int left : {3, 4})
+            canvas.drawText(place.adjusted(left, 0, 0, 0), flags, name);
+        canvas.setFont(authorFont_);
+        canvas.drawText(place.adjusted(3, 20, 0, 0), flags,
+                        QStringLiteral("Автор: ") + QString::fromUtf8(host_.Author(index)));
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(rect.topLeft(), texts);
     painter.restore();
 }
 

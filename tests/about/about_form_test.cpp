@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QFontDatabase>
 #include <QLabel>
 #include <QScreen>
 
 #include "about/about_form.h"
 #include "controls/tavo_box.h"
+#include "startup/wine_fonts.h"
 #include "support/recording_audio_library.h"
 
 namespace tavo::about {
@@ -40,8 +40,7 @@ class AboutWindow : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         // The captions are measured in the faces the player registers.
-        for (const char* face : {"tahoma.ttf", "tahomabd.ttf"})
-            QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/") + face);
+        startup::RegisterWineFonts();
     }
     AboutWindow() {
         stream = audio.StreamCreateFile(false, "song.mp3", 0, 0, 0);

@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -13,6 +15,7 @@
 #include "addons/addon_host.h"
 #include "addons/plugin_form.h"
 #include "addons/plugin_list_delegate.h"
+#include "startup/wine_fonts.h"
 
 namespace tavo::testing {
 namespace {
@@ -157,6 +160,62 @@ TEST_F(PluginFormTest, ItemsShowNameAndAuthorLineOnMoneyGreenOrWhiteWhenSelected
     EXPECT_EQ(selected.pixel(selected.width() - 2, 1), qRgb(255, 255, 255));
     EXPECT_EQ(selected.pixel(1, selected.height() - 1), qRgb(255, 255, 255));
     EXPECT_EQ(Item(1).pixel(selected.width() - 2, 1), moneyGreen);
+}
+
+// The dark pixels of rows `top` ... `bottom` - 1 of `image`.
+int DarkPixels(const QImage& image, int top, int bottom) {
+    int dark = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 96;
+    return dark;
+}
+
+// Item `index` named `name` as `delegate` draws it at display scale `scale`.
+QImage DrawnItem(const addons::PluginListDelegate& delegate, int index, const QString& name,
+                 int scale) {
+    const QSize size(200, addons::PluginListDelegate::ItemHeight);
+    QImage picture(size * scale, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(scale);
+    {
+        QPainter painter(&picture);
+        delegate.PluginListDrawItem(painter, index, name, QRect(QPoint(0, 0), size),
+                                    QStyle::State_None);
+    }
+    picture.setDevicePixelRatio(1);
+    return picture;
+}
+
+// MS Sans Serif has bitmaps only and no bold: the name, drawn bold, still
+// covers clearly more pixels than the same word in the regular author line's
+// font, and at scales 2 and 3 the item is its 1x picture enlarged, so its
+// letters keep their size and spacing.
+TEST_F(PluginFormTest, NamesAreBoldInMsSansSerifAtEveryScale) {
+    ASSERT_GE(startup::RegisterWineFonts(), 2);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    ASSERT_EQ(QFontInfo(font).family(), "MS Sans Serif");
+    const addons::PluginListDelegate delegate(host_, font);
+    const QString word = QStringLiteral("Title Wma");
+
+    QImage regular(200, 20, QImage::Format_RGB32);
+    regular.fill(Qt::white);
+    {
+        QPainter painter(&regular);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(3, 0, 197, 20), Qt::AlignLeft | Qt::AlignTop, word);
+    }
+    const int thin = DarkPixels(regular, 0, 20);
+    ASSERT_GT(thin, 20);
+
+    const QImage one = DrawnItem(delegate, 0, word, 1);
+    EXPECT_GT(DarkPixels(one, 0, 18), thin * 13 / 10);
+    for (int scale = 2; scale <= 3; ++scale) {
+        const QImage drawn = DrawnItem(delegate, 0, word, scale);
+        EXPECT_GT(DarkPixels(drawn, 0, 18 * scale), thin * 13 / 10 * scale * scale);
+        EXPECT_EQ(drawn, one.scaled(one.size() * scale)) << "scale " << scale;
+    }
 }
 
 TEST(PluginFormList, FourAddonsShowAsWholeItemsWithoutASidewaysScrollBar) {

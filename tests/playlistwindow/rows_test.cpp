@@ -128,23 +128,29 @@ TEST(Rows, LongTitleEndsInDotsWithTheDurationAtTheRightEdge) {
     bold.setBold(true);
     const int durationWidth = QFontMetrics(bold).horizontalAdvance(f.tracks.Tracks[0].Duration);
 
+    const QString fitted = f.window->FitText(line, w - durationWidth - 60);
+    EXPECT_TRUE(fitted.endsWith("...")) << fitted.toStdString();
+    EXPECT_TRUE(line.startsWith(fitted.chopped(3)));
+    // Between the fitted title's end and the duration's start, as the bold
+    // font measures them, stands the gap the fitting leaves.
+    const int titleEnd = 32 + QFontMetrics(bold).horizontalAdvance(fitted);
+    const int durationLeft = w - durationWidth - 15;
+    ASSERT_GT(durationLeft - titleEnd, 2);
+
     const QImage row = f.RenderRow(0);
     const std::vector<int> white = ColumnsWith(row, kWhite);
     ASSERT_FALSE(white.empty());
     // The duration ends 15 pixels from the right edge (give or take the
-    // glyph's side bearing); a gap separates it from the shortened title.
+    // glyph's side bearing); the gap separates it from the shortened title.
     EXPECT_GE(white.back(), w - 15 - 5);
     EXPECT_LT(white.back(), w - 15);
     int widestGap = 0;
     for (size_t i = 1; i < white.size(); ++i)
         widestGap = std::max(widestGap, white[i] - white[i - 1]);
-    EXPECT_GT(widestGap, 8);
+    EXPECT_GE(widestGap, durationLeft - titleEnd);
+    EXPECT_LE(widestGap, durationLeft - titleEnd + 4);
     // Shortened titles switch the playing row's second line to light blue.
     EXPECT_GT(CountColour(row, QRect(32, 15, 150, 15), kLineTwoBlue), 20);
-
-    const QString fitted = f.window->FitText(line, w - durationWidth - 60);
-    EXPECT_TRUE(fitted.endsWith("...")) << fitted.toStdString();
-    EXPECT_TRUE(line.startsWith(fitted.chopped(3)));
 }
 
 TEST(Rows, TextsFollowTheRowWidthAndTheLine) {
