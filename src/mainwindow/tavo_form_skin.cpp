@@ -29,6 +29,8 @@ using skins::LoadSkinPicture;
 using skins::SkinCatalogue;
 
 void TTavoForm::BuildSkinMenu() {
+    // Each item's action leaves the menu with it.
+    skinItems_.clear();
     SkinList = skins::SkinList::Build(context_.appDir);
     for (const skins::SkinMenuEntry& entry : SkinList.MenuEntries()) {
         auto& item = skinItems_.emplace_back(
@@ -113,6 +115,8 @@ void TTavoForm::InstallDroppedSkin(const QString& archive) {
             ShowDamagedSkinBox();
             return;
         }
+        // The new skin is offered in the menu from now on.
+        BuildSkinMenu();
     }
     ApplyConvertedSkin(converted, installed);
 }
