@@ -109,6 +109,8 @@ class TTavoPlayList : public QWidget {
     QString FitText(const QString& text, int maxWidth) const {
         return rows_.FitText(text, maxWidth);
     }
+    // The bold font of the rows' first line and duration.
+    const QFont& BoldListFont() const { return rows_.BoldListFont(); }
     // Paints line `index` as the list does.
     void DrawTrackItem(QPainter& canvas, int index, const QRect& row, bool selected) const {
         rows_.DrawTrackItem(canvas, index, row, selected);

@@ -15,12 +15,17 @@ namespace {
 
 const QColor kLineTwoBlue(198, 225, 255);
 
-// Pixel-exact like the skins: no smoothing of the glyph edges.
+// Pixel-exact like the skins: no smoothing of the glyph edges. Bold is
+// emboldened from the regular outlines: each stroke grows by about a device
+// pixel while the advances stay regular, so the letters stand a device pixel
+// further apart to keep their gaps.
 QFont TahomaFont(bool bold) {
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);
     font.setBold(bold);
     font.setStyleStrategy(QFont::NoAntialias);
+    if (bold)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 1.0 / platform::DisplayScale());
     return font;
 }
 

@@ -52,6 +52,7 @@ class TrackRowDelegate : public QAbstractItemDelegate {
 
     // The list's font, "Tahoma" at 11 pixels, and its bold form.
     const QFont& ListFont() const { return regular_; }
+    const QFont& BoldListFont() const { return bold_; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include "play_list_fixture.h"
@@ -124,8 +125,8 @@ TEST(Rows, LongTitleEndsInDotsWithTheDurationAtTheRightEdge) {
     ASSERT_EQ(f.tracks.Count(), 1);
     const QString line = f.tracks.Lines()[0];
     const int w = f.window->ListBox->width();
-    QFont bold = f.window->ListBox->font();
-    bold.setBold(true);
+    const QFont& bold = f.window->BoldListFont();
+    ASSERT_TRUE(bold.bold());
     const int durationWidth = QFontMetrics(bold).horizontalAdvance(f.tracks.Tracks[0].Duration);
 
     const QString fitted = f.window->FitText(line, w - durationWidth - 60);
@@ -151,6 +152,42 @@ TEST(Rows, LongTitleEndsInDotsWithTheDurationAtTheRightEdge) {
     EXPECT_LE(widestGap, durationLeft - titleEnd + 4);
     // Shortened titles switch the playing row's second line to light blue.
     EXPECT_GT(CountColour(row, QRect(32, 15, 150, 15), kLineTwoBlue), 20);
+}
+
+// Runs of columns holding ink in `image`: one per letter that stands apart.
+int InkRuns(const QImage& image) {
+    int runs = 0;
+    bool inInk = false;
+    for (int x = 0; x < image.width(); ++x) {
+        bool ink = false;
+        for (int y = 0; y < image.height() && !ink; ++y)
+            ink = qGray(image.pixel(x, y)) > 128;
+        runs += ink && !inInk;
+        inInk = ink;
+    }
+    return runs;
+}
+
+// The bold line is bolder than the regular one, and its letters, narrow ones
+// side by side, still stand apart as they do in regular.
+TEST(Rows, BoldLettersStandApart) {
+    PlayListFixture f;
+    const QString word = QStringLiteral("Tillil");
+    const auto drawn = [&](const QFont& font) {
+        QImage image(80, 16, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(2, 12, word);
+        return image;
+    };
+    const QImage regular = drawn(f.window->ListBox->font());
+    const QImage bold = drawn(f.window->BoldListFont());
+    EXPECT_EQ(InkRuns(regular), word.size());
+    EXPECT_EQ(InkRuns(bold), word.size());
+    EXPECT_GT(CountColour(bold, bold.rect(), kWhite),
+              CountColour(regular, regular.rect(), kWhite) * 5 / 4);
 }
 
 TEST(Rows, TextsFollowTheRowWidthAndTheLine) {
