@@ -25,8 +25,64 @@ void TrackList::AppendMeasured(TMusicInfo track, int index) {
     if (index < 0 || size_t(index) >= Tracks.size())
         return;
     track.Serial = ++lastSerial_;
+    track.Measured = true;
     Tracks[size_t(index)] = std::move(track);
     AppendLine();
+}
+
+uint64_t TrackList::AppendUnmeasured(const QString& fileName) {
+    TMusicInfo& track = Tracks[size_t(Count())];
+    track = TMusicInfo{};
+    track.FileName = fileName;
+    track.Title = TitleFromTags(fileName, TrackTags{});
+    track.FormatTag = GetFormatTag(FileExt(fileName));
+    track.Serial = ++lastSerial_;
+    AppendLine();
+    return lastSerial_;
+}
+
+int TrackList::LineOf(uint64_t serial, int hint) const {
+    if (hint >= 0 && hint < Count() && Tracks[size_t(hint)].Serial == serial)
+        return hint;
+    for (int line = 0; line < Count(); ++line) {
+        if (Tracks[size_t(line)].Serial == serial)
+            return line;
+    }
+    return -1;
+}
+
+void TrackList::MeasureLine(int line, TMusicInfo track) {
+    if (line < 0 || line >= Count())
+        return;
+    TMusicInfo& kept = Tracks[size_t(line)];
+    track.Serial = kept.Serial;
+    track.Measured = true;
+    kept = std::move(track);
+    const QString text = LineText(line);
+    if (lines_[line] != text) {
+        lines_[line] = text;
+        emit lineChanged(line);
+    }
+}
+
+void TrackList::RemoveLine(int line) {
+    if (line < 0 || line >= Count())
+        return;
+    Tracks.erase(Tracks.begin() + line);
+    Tracks.emplace_back();
+    lines_.removeAt(line);
+    for (int after = line; after < Count(); ++after)
+        lines_[after] = LineText(after);
+    if (itemIndex_ > line)
+        --itemIndex_;
+    else if (itemIndex_ == line)
+        itemIndex_ = -1;
+    emit lineRemoved(line);
+    emit selectionChanged();
+}
+
+QString TrackList::LineText(int line) const {
+    return QString::number(line + 1) + QStringLiteral(". ") + Tracks[size_t(line)].Title;
 }
 
 std::optional<TMusicInfo> MeasureTrack(audio::AudioLibrary& library, const QString& fileName) {
@@ -60,8 +116,7 @@ std::optional<TMusicInfo> MeasureTrack(audio::AudioLibrary& library, const QStri
 
 void TrackList::AppendLine() {
     Tracks.emplace_back();
-    const int line = Count();
-    lines_.append(QString::number(line + 1) + QStringLiteral(". ") + Tracks[size_t(line)].Title);
+    lines_.append(LineText(Count()));
     emit linesChanged();
 }
 

@@ -28,6 +28,7 @@ struct TMusicInfo {
     int32_t Year = 0;         // 0 when the tag has none
     double Seconds = 0;       // play time as measured, 0 when unknown
     uint64_t Serial = 0;      // names the line while it lasts; new for every added line
+    bool Measured = false;    // false while the line shows only what its file name tells
 };
 
 // Tracks always holds one element more than the list has lines: element i
@@ -46,6 +47,18 @@ class TrackList : public QObject {
     // Adds a track measured by MeasureTrack as line `index` (callers pass
     // Count()).
     void AppendMeasured(TMusicInfo track, int index);
+
+    // Appends a line for `fileName` titled from the file name alone, without
+    // touching the file; returns the line's Serial. MeasureLine or RemoveLine
+    // settle it later.
+    uint64_t AppendUnmeasured(const QString& fileName);
+    // The line named by `serial`, looked for at `hint` first; -1 when gone.
+    int LineOf(uint64_t serial, int hint) const;
+    // Gives line `line` what MeasureTrack found; it keeps its Serial.
+    void MeasureLine(int line, TMusicInfo track);
+    // Removes line `line`; the lines after it move up and are numbered again,
+    // the selection follows its line. Tracks keeps its size.
+    void RemoveLine(int line);
 
     // Appends a line for `entry` from what is known about it, without opening
     // the file (which may have vanished): the title and play time given, or
@@ -69,12 +82,18 @@ class TrackList : public QObject {
     void SetItemIndex(int index);
 
   signals:
+    // Lines were appended, or all removed.
     void linesChanged();
+    // The text of one line changed.
+    void lineChanged(int line);
+    // Line `line` was removed; the lines from it on have new texts.
+    void lineRemoved(int line);
     void selectionChanged();
 
   private:
     // Grows Tracks past the element of the new line and appends its text.
     void AppendLine();
+    QString LineText(int line) const;
 
     audio::AudioLibrary& audio_;
     QStringList lines_;

@@ -19,9 +19,15 @@ struct DropQueue::Drop {
     explicit Drop(QStringList files)
         : paths(std::move(files)),
           results(size_t(paths.size())),
+          serials(size_t(paths.size())),
           ready(std::make_unique<std::atomic<bool>[]>(size_t(paths.size()))) {}
     const QStringList paths;
     std::vector<std::optional<TMusicInfo>> results;
+    // Read and written by the user-interface thread only.
+    std::vector<uint64_t> serials;  // the line of each path, once shown
+    qsizetype shown = 0;            // paths with a line
+    qsizetype settled = 0;          // shown lines measured or removed
+    int nextLine = 0;               // where the line of path `settled` should be
     std::unique_ptr<std::atomic<bool>[]> ready;
     std::atomic<qsizetype> nextToMeasure{0};
     std::atomic<bool> cancelled{false};
@@ -81,22 +87,49 @@ void DropQueue::Wake() {
 void DropQueue::RunSlice() {
     QElapsedTimer clock;
     clock.start();
-    bool first = true;
     const qint64 budgetNs = std::chrono::nanoseconds(budget_).count();
-    while (!drops_.empty() && (first || clock.nsecsElapsed() < budgetNs)) {
+    // Each slice makes at least one step.
+    bool stepped = false;
+    auto inBudget = [&] { return !stepped || clock.nsecsElapsed() < budgetNs; };
+    while (!drops_.empty() && inBudget()) {
         Drop& drop = *drops_.front();
-        if (next_ < drop.paths.size()) {
-            if (!drop.ready[size_t(next_)].load(std::memory_order_acquire))
-                return;  // a worker wakes the queue once it is measured
-            std::optional<TMusicInfo>& measured = drop.results[size_t(next_++)];
-            if (measured)
-                tracks_.AppendMeasured(std::move(*measured), tracks_.Count());
-            measured.reset();
-            first = false;
+        const qsizetype count = drop.paths.size();
+        if (drop.shown < count) {
+            if (drop.shown == 0)
+                drop.nextLine = tracks_.Count();
+            while (drop.shown < count && inBudget()) {
+                drop.serials[size_t(drop.shown)] = tracks_.AppendUnmeasured(drop.paths[drop.shown]);
+                ++drop.shown;
+                stepped = true;
+            }
+            if (drop.shown == count)
+                emit linesShown();
+            continue;
         }
-        if (next_ >= drop.paths.size()) {
+        bool waiting = false;
+        while (drop.settled < count && inBudget()) {
+            const size_t at = size_t(drop.settled);
+            if (!drop.ready[at].load(std::memory_order_acquire)) {
+                waiting = true;  // a worker wakes the queue once it is measured
+                break;
+            }
+            std::optional<TMusicInfo>& measured = drop.results[at];
+            const int line = tracks_.LineOf(drop.serials[at], drop.nextLine);
+            if (line >= 0 && measured) {
+                tracks_.MeasureLine(line, std::move(*measured));
+                drop.nextLine = line + 1;
+            } else if (line >= 0) {
+                tracks_.RemoveLine(line);
+                drop.nextLine = line;
+            }
+            measured.reset();
+            ++drop.settled;
+            stepped = true;
+        }
+        if (waiting)
+            return;
+        if (drop.settled == count) {
             drops_.pop_front();
-            next_ = 0;
             emit dropAdded();
         }
     }

@@ -95,8 +95,12 @@ TTavoPlayList::TTavoPlayList(Context context, QWidget* parent)
             [this](int row) { context_.tracks.SetItemIndex(row); });
     connect(&context_.tracks, &TrackList::linesChanged, this, &TTavoPlayList::SyncLines);
     connect(&context_.tracks, &TrackList::selectionChanged, this, &TTavoPlayList::SyncSelection);
+    connect(&context_.tracks, &TrackList::lineChanged, this, &TTavoPlayList::SyncLine);
+    connect(&context_.tracks, &TrackList::lineRemoved, this, &TTavoPlayList::SyncRemoved);
     connect(&context_.transport, &engine::Transport::playlistRepaintNeeded, ListBox->viewport(),
             qOverload<>(&QWidget::update));
+    connect(&drops_, &DropQueue::linesShown, this,
+            [this] { ScrollBar->setMax(context_.tracks.Count()); });
     connect(&drops_, &DropQueue::dropAdded, this,
             [this] { ScrollBar->setMax(context_.tracks.Count()); });
 
@@ -156,6 +160,19 @@ void TTavoPlayList::SyncLines() {
         ListBox->clear();
     for (qsizetype i = ListBox->count(); i < lines.size(); ++i)
         ListBox->addItem(lines[i]);
+    SyncSelection();
+}
+
+void TTavoPlayList::SyncLine(int line) {
+    if (QListWidgetItem* item = ListBox->item(line))
+        item->setText(context_.tracks.Lines()[line]);
+}
+
+void TTavoPlayList::SyncRemoved(int line) {
+    std::unique_ptr<QListWidgetItem>(ListBox->takeItem(line)).reset();
+    const QStringList& lines = context_.tracks.Lines();
+    for (int after = line; after < ListBox->count() && after < lines.size(); ++after)
+        ListBox->item(after)->setText(lines[after]);
     SyncSelection();
 }
 
