@@ -54,6 +54,11 @@ int TrackList::LineOf(uint64_t serial, int hint) const {
 void TrackList::MeasureLine(int line, TMusicInfo track) {
     if (line < 0 || line >= Count())
         return;
+    // Texts made on a measuring thread sit in that thread's heap among the
+    // freed scratch of its probes, which they would keep from being
+    // returned; the list keeps copies made here instead.
+    for (QString* text : {&track.Title, &track.Duration, &track.Album})
+        *text = text->isEmpty() ? QString() : QString(text->constData(), text->size());
     TMusicInfo& kept = Tracks[size_t(line)];
     track.Serial = kept.Serial;
     track.Measured = true;

@@ -1,5 +1,6 @@
 #include "playlistwindow/drop_queue.h"
 
+#include <malloc.h>
 #include <QElapsedTimer>
 #include <QThread>
 #include <optional>
@@ -95,8 +96,10 @@ void DropQueue::RunSlice() {
         Drop& drop = *drops_.front();
         const qsizetype count = drop.paths.size();
         if (drop.shown < count) {
-            if (drop.shown == 0)
+            if (drop.shown == 0) {
                 drop.nextLine = tracks_.Count();
+                tracks_.Tracks.reserve(size_t(tracks_.Count() + count + 1));
+            }
             while (drop.shown < count && inBudget()) {
                 drop.serials[size_t(drop.shown)] = tracks_.AppendUnmeasured(drop.paths[drop.shown]);
                 ++drop.shown;
@@ -130,6 +133,8 @@ void DropQueue::RunSlice() {
             return;
         if (drop.settled == count) {
             drops_.pop_front();
+            // The workers' scratch memory goes back to the system.
+            malloc_trim(0);
             emit dropAdded();
         }
     }
