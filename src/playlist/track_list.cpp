@@ -33,7 +33,8 @@ void TrackList::AppendMeasured(TMusicInfo track, int index) {
 uint64_t TrackList::AppendUnmeasured(const QString& fileName) {
     TMusicInfo& track = Tracks[size_t(Count())];
     track = TMusicInfo{};
-    track.FileName = fileName;
+    // A copy without the spare room a converted path may carry.
+    track.FileName = QString(fileName.constData(), fileName.size());
     track.Title = TitleFromTags(fileName, TrackTags{});
     track.FormatTag = GetFormatTag(FileExt(fileName));
     track.Serial = ++lastSerial_;
@@ -57,9 +58,11 @@ void TrackList::MeasureLine(int line, TMusicInfo track) {
     // Texts made on a measuring thread sit in that thread's heap among the
     // freed scratch of its probes, which they would keep from being
     // returned; the list keeps copies made here instead.
-    for (QString* text : {&track.Title, &track.Duration, &track.Album})
+    for (QString* text : {&track.Title, &track.Album})
         *text = text->isEmpty() ? QString() : QString(text->constData(), text->size());
+    track.Duration = SharedDuration(track.Duration);
     TMusicInfo& kept = Tracks[size_t(line)];
+    track.FileName = kept.FileName;
     track.Serial = kept.Serial;
     track.Measured = true;
     kept = std::move(track);
@@ -84,6 +87,18 @@ void TrackList::RemoveLine(int line) {
         itemIndex_ = -1;
     emit lineRemoved(line);
     emit selectionChanged();
+}
+
+QString TrackList::SharedDuration(const QString& duration) {
+    // Play times repeat across a library: one text serves all lines of a length.
+    if (duration.isEmpty())
+        return QString();
+    const auto known = durations_.constFind(duration);
+    if (known != durations_.constEnd())
+        return *known;
+    const QString copy(duration.constData(), duration.size());
+    durations_.insert(copy, copy);
+    return copy;
 }
 
 QString TrackList::LineText(int line) const {

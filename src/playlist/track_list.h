@@ -1,6 +1,7 @@
 #pragma once
 // The track list: the playlist's lines and the Tracks array behind them.
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -94,9 +95,11 @@ class TrackList : public QObject {
     // Grows Tracks past the element of the new line and appends its text.
     void AppendLine();
     QString LineText(int line) const;
+    QString SharedDuration(const QString& duration);
 
     audio::AudioLibrary& audio_;
     QStringList lines_;
+    QHash<QString, QString> durations_;
     int itemIndex_ = -1;
     uint64_t lastSerial_ = 0;
 };
