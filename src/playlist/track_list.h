@@ -22,6 +22,7 @@ struct TMusicInfo {
     QString Duration;           // play time (platform::FormatDuration), "03:25"
     QString FormatTag;          // format label (GetFormatTag), ".:MP3:: "
     int32_t BitRate = 0;        // average bit rate in kbit/s
+    bool Measured = false;      // false while the line shows only what its file name tells
     audio::CHANNELINFO Info{};  // only Info.freq is read after AddTrack; filename is cleared
     // From the tag that gave the title, for remote control; not shown in the list.
     QString Album;
@@ -29,7 +30,6 @@ struct TMusicInfo {
     int32_t Year = 0;         // 0 when the tag has none
     double Seconds = 0;       // play time as measured, 0 when unknown
     uint64_t Serial = 0;      // names the line while it lasts; new for every added line
-    bool Measured = false;    // false while the line shows only what its file name tells
 };
 
 // Tracks always holds one element more than the list has lines: element i
