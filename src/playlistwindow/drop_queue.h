@@ -35,6 +35,11 @@ class DropQueue : public QObject {
     void Enqueue(QStringList paths);
     bool Busy() const { return !drops_.empty(); }
 
+    // Measures line `line` of the drop being added before the lines after
+    // the ones already being measured, and shows it as soon as it is: the
+    // line is about to be played.
+    void MeasureFirst(int line);
+
     // How long one slice may append lines before the event loop runs again;
     // a slice appends at least one line when one is measured.
     void SetSliceBudget(std::chrono::milliseconds budget) { budget_ = budget; }
@@ -50,6 +55,8 @@ class DropQueue : public QObject {
 
     void StartMeasuring(const std::shared_ptr<Drop>& drop);
     void MeasureSome(Drop& drop);
+    // Gives the line of path `index` what was measured, or removes it.
+    void Settle(Drop& drop, qsizetype index);
     // Runs on the user-interface thread when a worker has measured a file.
     void Wake();
     void RunSlice();

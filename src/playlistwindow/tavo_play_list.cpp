@@ -196,6 +196,7 @@ void TTavoPlayList::PlaySelected() {
     TrackList& tracks = context_.tracks;
     if (selected < 0 || selected >= tracks.Count() || size_t(selected) >= tracks.Tracks.size())
         return;
+    drops_.MeasureFirst(selected);
     context_.transport.PlayListLine(selected);
     ListBox->viewport()->update();
 }

@@ -126,5 +126,37 @@ TEST(DropThreads, AQueueEndedMidDropWaitsForItsWorkers) {
     EXPECT_LT(MeasuredLines(tracks), 40);
 }
 
+TEST(DropThreads, ALineAboutToBePlayedIsMeasuredBeforeTheLinesAboveIt) {
+    SlowOpeningLibrary audio;
+    audio.Init(0, 44100, 0, nullptr);
+    TrackList tracks(audio);
+    QTemporaryDir dir;
+    QStringList files;
+    const int count = 8 * std::max(1, QThread::idealThreadCount());
+    for (int i = 0; i < count; ++i) {
+        QFile file(dir.filePath(QString("%1.mp3").arg(i)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        files << file.fileName();
+    }
+    DropQueue queue(tracks);
+    queue.Enqueue(files);
+    QDeadlineTimer guard(60000);
+    while (tracks.Count() < count && !guard.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(tracks.Count(), count);
+    const int last = count - 1;
+    queue.MeasureFirst(last);
+    while (!tracks.Tracks[size_t(last)].Measured && !guard.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(tracks.Tracks[size_t(last)].Measured);
+    EXPECT_LT(MeasuredLines(tracks), count) << "the last line waited for the lines above it";
+    EXPECT_EQ(tracks.Tracks[size_t(last)].FileName, files[last]);
+    while (queue.Busy() && !guard.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(MeasuredLines(tracks), count);
+    for (int line = 0; line < count; ++line)
+        EXPECT_EQ(tracks.Tracks[size_t(line)].FileName, files[line]);
+}
+
 }  // namespace
 }  // namespace tavo::playlist
