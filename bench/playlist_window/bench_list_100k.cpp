@@ -4,7 +4,7 @@
 //
 // drop_100k_lines_shown_s: from the drop until every line is in the list.
 // drop_100k_measured_s: from the drop until every line has its title, play
-//   time and rates (lines are appended once measured, so the two agree).
+//   time and rates.
 // drop_measured_to_bare_probe_ratio: drop_100k_measured_s over the time of
 //   one bare FFmpeg probe (open + stream info) per file on the same number
 //   of threads.
@@ -166,6 +166,9 @@ int main(int argc, char** argv) {
         const double emptyRss = RssMb();
 
         QElapsedTimer clock;
+        double shown = 0;
+        QObject::connect(&p.window.Drops(), &playlist::DropQueue::linesShown, &p.window,
+                         [&] { shown = clock.nsecsElapsed() / 1e9; });
         {
             // The drag's data is the file manager's, not the player's: it
             // goes before the memory is read.
@@ -187,7 +190,7 @@ int main(int argc, char** argv) {
         if (p.tracks.Count() != kFiles)
             std::fprintf(stderr, "warning: %d of %d files were added\n", p.tracks.Count(), kFiles);
         const double bare = BareProbeSeconds(files, std::max(1, QThread::idealThreadCount()));
-        std::printf("drop_100k_lines_shown_s: %.2f\n", measured);
+        std::printf("drop_100k_lines_shown_s: %.2f\n", shown);
         std::printf("drop_100k_measured_s: %.2f\n", measured);
         std::printf("drop_measured_to_bare_probe_ratio: %.2f\n", measured / bare);
         std::printf("list_thumb_drag_100k_ms: %.1f\n", ThumbDragMs(p));

@@ -22,7 +22,14 @@ int ClockSeededRandomLine(int lineCount) {
 }  // namespace
 
 Transport::Transport(StreamPlayer& player, playlist::TrackList& list, QObject* parent)
-    : QObject(parent), player_(player), list_(list), randomLine_(&ClockSeededRandomLine) {}
+    : QObject(parent), player_(player), list_(list), randomLine_(&ClockSeededRandomLine) {
+    // A line found unopenable after it was shown goes; the current line stays
+    // on its track.
+    connect(&list_, &playlist::TrackList::lineRemoved, this, [this](int line) {
+        if (CurrentTrack() > line)
+            State().SetCurrentTrack(CurrentTrack() - 1);
+    });
+}
 
 void Transport::SetRandomLine(RandomLine randomLine) {
     randomLine_ = randomLine ? std::move(randomLine) : RandomLine(&ClockSeededRandomLine);

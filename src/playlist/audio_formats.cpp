@@ -3,6 +3,8 @@
 #include "playlist/file_name_parts.h"
 #include "playlist/track_list.h"
 
+#include <vector>
+
 namespace tavo::playlist {
 
 namespace {
@@ -41,9 +43,16 @@ QStringList LaterExtensions() {
 }
 
 QString GetFormatTag(const QString& ext) {
-    for (const AudioFormat& f : kFormats)
-        if (f.label && ExtIs(ext, f.ext))
-            return QString::fromLatin1(f.label);
+    // Every line of one format shares its label's text.
+    static const std::vector<QString> labels = [] {
+        std::vector<QString> made;
+        for (const AudioFormat& f : kFormats)
+            made.push_back(f.label ? QString::fromLatin1(f.label) : QString());
+        return made;
+    }();
+    for (size_t i = 0; i < std::size(kFormats); ++i)
+        if (kFormats[i].label && ExtIs(ext, kFormats[i].ext))
+            return labels[i];
     return QStringLiteral(".::None::.");
 }
 

@@ -25,8 +25,84 @@ void TrackList::AppendMeasured(TMusicInfo track, int index) {
     if (index < 0 || size_t(index) >= Tracks.size())
         return;
     track.Serial = ++lastSerial_;
+    track.Measured = true;
     Tracks[size_t(index)] = std::move(track);
     AppendLine();
+}
+
+uint64_t TrackList::AppendUnmeasured(const QString& fileName) {
+    TMusicInfo& track = Tracks[size_t(Count())];
+    track = TMusicInfo{};
+    // A copy without the spare room a converted path may carry.
+    track.FileName = QString(fileName.constData(), fileName.size());
+    track.Title = TitleFromTags(fileName, TrackTags{});
+    track.FormatTag = GetFormatTag(FileExt(fileName));
+    track.Serial = ++lastSerial_;
+    AppendLine();
+    return lastSerial_;
+}
+
+int TrackList::LineOf(uint64_t serial, int hint) const {
+    if (hint >= 0 && hint < Count() && Tracks[size_t(hint)].Serial == serial)
+        return hint;
+    for (int line = 0; line < Count(); ++line) {
+        if (Tracks[size_t(line)].Serial == serial)
+            return line;
+    }
+    return -1;
+}
+
+void TrackList::MeasureLine(int line, TMusicInfo track) {
+    if (line < 0 || line >= Count())
+        return;
+    // Texts made on a measuring thread sit in that thread's heap among the
+    // freed scratch of its probes, which they would keep from being
+    // returned; the list keeps copies made here instead.
+    for (QString* text : {&track.Title, &track.Album})
+        *text = text->isEmpty() ? QString() : QString(text->constData(), text->size());
+    track.Duration = SharedDuration(track.Duration);
+    TMusicInfo& kept = Tracks[size_t(line)];
+    track.FileName = kept.FileName;
+    track.Serial = kept.Serial;
+    track.Measured = true;
+    kept = std::move(track);
+    const QString text = LineText(line);
+    if (lines_[line] != text) {
+        lines_[line] = text;
+        emit lineChanged(line);
+    }
+}
+
+void TrackList::RemoveLine(int line) {
+    if (line < 0 || line >= Count())
+        return;
+    Tracks.erase(Tracks.begin() + line);
+    Tracks.emplace_back();
+    lines_.removeAt(line);
+    for (int after = line; after < Count(); ++after)
+        lines_[after] = LineText(after);
+    if (itemIndex_ > line)
+        --itemIndex_;
+    else if (itemIndex_ == line)
+        itemIndex_ = -1;
+    emit lineRemoved(line);
+    emit selectionChanged();
+}
+
+QString TrackList::SharedDuration(const QString& duration) {
+    // Play times repeat across a library: one text serves all lines of a length.
+    if (duration.isEmpty())
+        return QString();
+    const auto known = durations_.constFind(duration);
+    if (known != durations_.constEnd())
+        return *known;
+    const QString copy(duration.constData(), duration.size());
+    durations_.insert(copy, copy);
+    return copy;
+}
+
+QString TrackList::LineText(int line) const {
+    return QString::number(line + 1) + QStringLiteral(". ") + Tracks[size_t(line)].Title;
 }
 
 std::optional<TMusicInfo> MeasureTrack(audio::AudioLibrary& library, const QString& fileName) {
@@ -60,8 +136,7 @@ std::optional<TMusicInfo> MeasureTrack(audio::AudioLibrary& library, const QStri
 
 void TrackList::AppendLine() {
     Tracks.emplace_back();
-    const int line = Count();
-    lines_.append(QString::number(line + 1) + QStringLiteral(". ") + Tracks[size_t(line)].Title);
+    lines_.append(LineText(Count()));
     emit linesChanged();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The track list: the playlist's lines and the Tracks array behind them.
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,7 @@ struct TMusicInfo {
     QString Duration;           // play time (platform::FormatDuration), "03:25"
     QString FormatTag;          // format label (GetFormatTag), ".:MP3:: "
     int32_t BitRate = 0;        // average bit rate in kbit/s
+    bool Measured = false;      // false while the line shows only what its file name tells
     audio::CHANNELINFO Info{};  // only Info.freq is read after AddTrack; filename is cleared
     // From the tag that gave the title, for remote control; not shown in the list.
     QString Album;
@@ -47,6 +49,18 @@ class TrackList : public QObject {
     // Count()).
     void AppendMeasured(TMusicInfo track, int index);
 
+    // Appends a line for `fileName` titled from the file name alone, without
+    // touching the file; returns the line's Serial. MeasureLine or RemoveLine
+    // settle it later.
+    uint64_t AppendUnmeasured(const QString& fileName);
+    // The line named by `serial`, looked for at `hint` first; -1 when gone.
+    int LineOf(uint64_t serial, int hint) const;
+    // Gives line `line` what MeasureTrack found; it keeps its Serial.
+    void MeasureLine(int line, TMusicInfo track);
+    // Removes line `line`; the lines after it move up and are numbered again,
+    // the selection follows its line. Tracks keeps its size.
+    void RemoveLine(int line);
+
     // Appends a line for `entry` from what is known about it, without opening
     // the file (which may have vanished): the title and play time given, or
     // the file-name title and no play time.
@@ -69,15 +83,23 @@ class TrackList : public QObject {
     void SetItemIndex(int index);
 
   signals:
+    // Lines were appended, or all removed.
     void linesChanged();
+    // The text of one line changed.
+    void lineChanged(int line);
+    // Line `line` was removed; the lines from it on have new texts.
+    void lineRemoved(int line);
     void selectionChanged();
 
   private:
     // Grows Tracks past the element of the new line and appends its text.
     void AppendLine();
+    QString LineText(int line) const;
+    QString SharedDuration(const QString& duration);
 
     audio::AudioLibrary& audio_;
     QStringList lines_;
+    QHash<QString, QString> durations_;
     int itemIndex_ = -1;
     uint64_t lastSerial_ = 0;
 };

@@ -1,9 +1,11 @@
 #pragma once
-// Files dropped on the playlist. They are opened and measured off the
-// user-interface thread, on as many threads as the machine has cores and in
-// list order; their lines are appended from the event loop a slice at a time,
-// in the order of the drop, so that the window keeps painting and answering
-// while a long drop runs and however long one file takes to open.
+// Files dropped on the playlist. Their lines are appended at once, a slice
+// at a time from the event loop, titled from their file names; they are then
+// opened and measured off the user-interface thread, on as many threads as
+// the machine has cores and in list order, and each line takes its title,
+// play time and rates once measured, so that the window keeps painting and
+// answering while a long drop runs and however long one file takes to open.
+// A line whose file turns out unopenable is removed again.
 // Drops are handled in the order they arrive: a drop made while another is
 // still being added waits for it. A dropped ".lnk" shortcut (any letter case)
 // adds its target, a playlist file its entries; folders, missing and
@@ -33,11 +35,18 @@ class DropQueue : public QObject {
     void Enqueue(QStringList paths);
     bool Busy() const { return !drops_.empty(); }
 
+    // Measures line `line` of the drop being added before the lines after
+    // the ones already being measured, and shows it as soon as it is: the
+    // line is about to be played.
+    void MeasureFirst(int line);
+
     // How long one slice may append lines before the event loop runs again;
     // a slice appends at least one line when one is measured.
     void SetSliceBudget(std::chrono::milliseconds budget) { budget_ = budget; }
 
   signals:
+    // Every line of one drop is in the list, not yet measured.
+    void linesShown();
     // The last file of one drop has been handled.
     void dropAdded();
 
@@ -46,13 +55,14 @@ class DropQueue : public QObject {
 
     void StartMeasuring(const std::shared_ptr<Drop>& drop);
     void MeasureSome(Drop& drop);
+    // Gives the line of path `index` what was measured, or removes it.
+    void Settle(Drop& drop, qsizetype index);
     // Runs on the user-interface thread when a worker has measured a file.
     void Wake();
     void RunSlice();
 
     TrackList& tracks_;
     std::deque<std::shared_ptr<Drop>> drops_;
-    qsizetype next_ = 0;  // the next line of drops_.front() to append
     QTimer slice_;
     std::chrono::milliseconds budget_{10};
     std::atomic<bool> wakePosted_{false};

@@ -96,8 +96,12 @@ TTavoPlayList::TTavoPlayList(Context context, QWidget* parent)
             [this](int row) { context_.tracks.SetItemIndex(row); });
     connect(&context_.tracks, &TrackList::linesChanged, this, &TTavoPlayList::SyncLines);
     connect(&context_.tracks, &TrackList::selectionChanged, this, &TTavoPlayList::SyncSelection);
+    connect(&context_.tracks, &TrackList::lineChanged, this, &TTavoPlayList::SyncLine);
+    connect(&context_.tracks, &TrackList::lineRemoved, this, &TTavoPlayList::SyncRemoved);
     connect(&context_.transport, &engine::Transport::playlistRepaintNeeded, ListBox->viewport(),
             qOverload<>(&QWidget::update));
+    connect(&drops_, &DropQueue::linesShown, this,
+            [this] { ScrollBar->setMax(context_.tracks.Count()); });
     connect(&drops_, &DropQueue::dropAdded, this,
             [this] { ScrollBar->setMax(context_.tracks.Count()); });
 
@@ -168,6 +172,19 @@ void TTavoPlayList::SyncLines() {
     SyncSelection();
 }
 
+void TTavoPlayList::SyncLine(int line) {
+    if (QListWidgetItem* item = ListBox->item(line))
+        item->setText(context_.tracks.Lines()[line]);
+}
+
+void TTavoPlayList::SyncRemoved(int line) {
+    std::unique_ptr<QListWidgetItem>(ListBox->takeItem(line)).reset();
+    const QStringList& lines = context_.tracks.Lines();
+    for (int after = line; after < ListBox->count() && after < lines.size(); ++after)
+        ListBox->item(after)->setText(lines[after]);
+    SyncSelection();
+}
+
 void TTavoPlayList::SyncSelection() {
     const int selected = context_.tracks.ItemIndex();
     if (ListBox->currentRow() != selected)
@@ -179,6 +196,7 @@ void TTavoPlayList::PlaySelected() {
     TrackList& tracks = context_.tracks;
     if (selected < 0 || selected >= tracks.Count() || size_t(selected) >= tracks.Tracks.size())
         return;
+    drops_.MeasureFirst(selected);
     context_.transport.PlayListLine(selected);
     ListBox->viewport()->update();
 }

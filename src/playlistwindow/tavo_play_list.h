@@ -144,6 +144,8 @@ class TTavoPlayList : public QWidget {
   private:
     void SyncLines();
     void SyncSelection();
+    void SyncLine(int line);
+    void SyncRemoved(int line);
     bool FrameMouseEvent(QObject* watched, QEvent* event);
 
     PlayListCommands* commands_ = nullptr;

@@ -140,10 +140,14 @@ TEST_F(UserSessionTest, StartHandOffAndTheTransportButtons) {
     EXPECT_EQ(session_.SecondStart({high}), 0);
     ASSERT_TRUE(Hears(660, 0.45, handOff));
     {
+        const double rising = FirstReaching(session_.Recorded(), 660, 0.01, handOff);
+        ASSERT_GE(rising, 0) << "the handed file was not heard rising";
+        ASSERT_TRUE(WaitUntil([&] { return session_.RecordedSeconds() > rising + 0.4; }));
         const auto after = session_.Recorded();
-        const double rising = FirstReaching(after, 660, 0.01, handOff);
         // The old tone stops at once.
-        EXPECT_LT(Envelope(after, 440, rising + 0.2).front(), 0.01);
+        const auto old = Envelope(after, 440, rising + 0.2);
+        ASSERT_FALSE(old.empty()) << "nothing recorded after the handed file rose";
+        EXPECT_LT(old.front(), 0.01);
         EXPECT_GT(FirstReaching(after, 660, 0.45, handOff) - rising, 1.5);
     }
     session_.Shot("2-handed-off");

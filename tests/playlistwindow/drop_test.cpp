@@ -237,5 +237,35 @@ TEST_F(SlicedDrops, ASecondDropWaitsForTheFirst) {
     EXPECT_EQ(f.window->ScrollBar->Max(), 9);
 }
 
+// Lines shown before their files were opened, then found unopenable: the
+// current line and the selection stay on their tracks.
+TEST(ShownLines, RemovingALineKeepsTheCurrentAndSelectedTracks) {
+    struct Case {
+        int current, selected, removed;
+        int currentAfter, selectedAfter;
+    };
+    for (const Case& c :
+         std::vector<Case>{{3, 2, 1, 2, 1}, {0, 0, 1, 0, 0}, {2, 3, 2, 2, 2}, {3, 1, 1, 2, 1}}) {
+        PlayListFixture f;
+        for (const char* name : {"/music/a.mp3", "/music/b.mp3", "/music/c.mp3", "/music/d.mp3"})
+            f.tracks.AppendUnmeasured(name);
+        f.transport.PlayListLine(c.current);
+        ASSERT_EQ(f.transport.CurrentTrack(), c.current);
+        f.tracks.SetItemIndex(c.selected);
+        const QString selectedFile = f.tracks.Tracks[size_t(c.selected)].FileName;
+        f.tracks.RemoveLine(c.removed);
+        ASSERT_EQ(f.tracks.Count(), 3);
+        EXPECT_EQ(f.window->ListBox->count(), 3);
+        EXPECT_EQ(f.tracks.Lines()[2], "3. d");
+        EXPECT_EQ(f.window->ListBox->item(2)->text(), "3. d");
+        EXPECT_EQ(f.transport.CurrentTrack(), c.currentAfter) << c.removed;
+        if (c.selected != c.removed) {
+            EXPECT_EQ(f.tracks.ItemIndex(), c.selectedAfter) << c.removed;
+            EXPECT_EQ(f.tracks.Tracks[size_t(f.tracks.ItemIndex())].FileName, selectedFile);
+        }
+        EXPECT_GE(f.tracks.Tracks.size(), 4u);
+    }
+}
+
 }  // namespace
 }  // namespace tavo::playlist

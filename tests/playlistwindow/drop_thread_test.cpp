@@ -61,6 +61,13 @@ class SlowOpeningLibrary : public RecordingAudioLibrary {
     std::mutex mutex_;
 };
 
+int MeasuredLines(const TrackList& tracks) {
+    int measured = 0;
+    for (int line = 0; line < tracks.Count(); ++line)
+        measured += tracks.Tracks[size_t(line)].Measured ? 1 : 0;
+    return measured;
+}
+
 TEST(DropThreads, FilesOpenOffTheWindowThreadAndTheLoopRunsMeanwhile) {
     SlowOpeningLibrary audio;
     audio.Init(0, 44100, 0, nullptr);
@@ -75,19 +82,24 @@ TEST(DropThreads, FilesOpenOffTheWindowThreadAndTheLoopRunsMeanwhile) {
     auto queue = std::make_unique<DropQueue>(tracks);
     queue->Enqueue(files);
 
-    // A timer of the window thread fires while the first files are opened.
+    // A timer of the window thread fires while the first files are opened:
+    // their lines are shown, none of them measured yet.
     bool fired = false;
     int linesWhenFired = -1;
+    int measuredWhenFired = -1;
     QTimer::singleShot(20, [&] {
         fired = true;
         linesWhenFired = tracks.Count();
+        measuredWhenFired = MeasuredLines(tracks);
     });
     QDeadlineTimer guard(10000);
     while (queue->Busy() && !guard.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ASSERT_FALSE(queue->Busy());
     EXPECT_TRUE(fired);
-    EXPECT_EQ(linesWhenFired, 0) << "the timer waited for an open";
+    EXPECT_EQ(measuredWhenFired, 0) << "the timer waited for an open";
+    EXPECT_EQ(linesWhenFired, 4) << "the lines waited for their files";
+    EXPECT_EQ(MeasuredLines(tracks), 4);
 
     EXPECT_EQ(tracks.Count(), 4);
     for (int line = 0; line < 4; ++line)
@@ -111,7 +123,39 @@ TEST(DropThreads, AQueueEndedMidDropWaitsForItsWorkers) {
     queue->Enqueue(files);
     QCoreApplication::processEvents();
     queue.reset();  // no worker may outlive it: the library goes next
-    EXPECT_LT(tracks.Count(), 40);
+    EXPECT_LT(MeasuredLines(tracks), 40);
+}
+
+TEST(DropThreads, ALineAboutToBePlayedIsMeasuredBeforeTheLinesAboveIt) {
+    SlowOpeningLibrary audio;
+    audio.Init(0, 44100, 0, nullptr);
+    TrackList tracks(audio);
+    QTemporaryDir dir;
+    QStringList files;
+    const int count = 8 * std::max(1, QThread::idealThreadCount());
+    for (int i = 0; i < count; ++i) {
+        QFile file(dir.filePath(QString("%1.mp3").arg(i)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        files << file.fileName();
+    }
+    DropQueue queue(tracks);
+    queue.Enqueue(files);
+    QDeadlineTimer guard(60000);
+    while (tracks.Count() < count && !guard.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(tracks.Count(), count);
+    const int last = count - 1;
+    queue.MeasureFirst(last);
+    while (!tracks.Tracks[size_t(last)].Measured && !guard.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(tracks.Tracks[size_t(last)].Measured);
+    EXPECT_LT(MeasuredLines(tracks), count) << "the last line waited for the lines above it";
+    EXPECT_EQ(tracks.Tracks[size_t(last)].FileName, files[last]);
+    while (queue.Busy() && !guard.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(MeasuredLines(tracks), count);
+    for (int line = 0; line < count; ++line)
+        EXPECT_EQ(tracks.Tracks[size_t(line)].FileName, files[line]);
 }
 
 }  // namespace
