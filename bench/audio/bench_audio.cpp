@@ -1,10 +1,12 @@
 // The audio library's costs: decoding and mixing against a bare FFmpeg
-// decode, CPU of real-time playback, and memory of two open streams.
+// decode, CPU and wake-ups of real-time playback, memory of two open streams,
+// and the longest wait of a window's call while a hostile file plays.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -90,9 +92,10 @@ double BareDecode(const std::string& path) {
     return ThreadSeconds() - start;
 }
 
-// The library's path: open, decode ahead and mix through the mixer's block.
+// The library's path: open, decode ahead (on the stream's own thread, so the
+// whole process's time counts) and mix through the mixer's block.
 double EngineDecode(const std::string& path) {
-    const double start = ThreadSeconds();
+    const double start = ProcessSeconds();
     HandleTable<Stream> streams(1);
     SampleRing ring(2048, 2);
     Mixer mixer(ring, 44100, streams);
@@ -103,9 +106,12 @@ double EngineDecode(const std::string& path) {
     streams.Add(stream);
     std::vector<float> block(Mixer::kBlockFrames * 2);
     int64_t out = 0;
-    for (; out < frames + Mixer::kBlockFrames; out += Mixer::kBlockFrames)
+    for (; out < frames + Mixer::kBlockFrames; out += Mixer::kBlockFrames) {
+        while (stream->Starved(Mixer::kBlockFrames))
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         mixer.MixBlock(block.data(), Mixer::kBlockFrames, out);
-    return ThreadSeconds() - start;
+    }
+    return ProcessSeconds() - start;
 }
 
 double RssMb() {
@@ -192,10 +198,71 @@ bool PrintDevicePlayback(const std::string& path) {
     const PlaybackCost cost = MeasurePlayback(*lib, {s}, false);
     std::printf("device_playback_core_percent: %.3f\n", cost.corePercent);
     std::printf("device_playback_wakeups_per_s: %.1f\n", cost.wakeupsPerSecond);
+    // The same figures under the names of the library's threads' budget.
+    std::printf("audio_threads_core_percent: %.3f\n", cost.corePercent);
+    std::printf("audio_wakeups_per_s: %.1f\n", cost.wakeupsPerSecond);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::printf("device_stopped_wakeups_per_s: %.1f\n", WakeupsWhileSleeping(2.0));
     lib->Free();
     return true;
+}
+
+// A real MP3 followed by zeros up to 4 GB (sparse), played on SDL's device
+// to its end while the calls a player's windows make every 20 ms are timed:
+// the longest of them, in milliseconds.
+double HostilePlayStallMs(const std::string& head) {
+    const std::string path = std::string(TAVO_BUILD_DIR) + "/bench-fixtures/sparse-tail.mp3";
+    {
+        std::ifstream in(head, std::ios::binary);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << in.rdbuf();
+    }
+    if (truncate(path.c_str(), off_t(4) << 30) != 0)
+        return -1;
+    auto lib = CreateAudioLibrary();
+    if (!lib->Init(1, 44100, 0, nullptr))
+        return -1;
+    using Clock = std::chrono::steady_clock;
+    double worst = 0;
+    const auto timed = [&](const char* name, auto&& call) {
+        const auto t0 = Clock::now();
+        call();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        if (ms > worst)
+            std::fprintf(stderr, "# sparse file: %s took %.1f ms\n", name, ms);
+        worst = std::max(worst, ms);
+    };
+    static std::atomic<bool> ended;
+    ended = false;
+    HSTREAM s = 0;
+    // Opened before it plays; the open's bound is hostile_open_s's.
+    const auto open0 = Clock::now();
+    s = lib->StreamCreateFile(false, path, 0, 0, 0);
+    std::fprintf(stderr, "# sparse file: opened in %.1f ms\n",
+                 std::chrono::duration<double, std::milli>(Clock::now() - open0).count());
+    lib->ChannelSetSync(
+        s, SYNC_END, 0, [](HSYNC, DWORD, DWORD, void*) { ended = true; }, nullptr);
+    const QWORD length = lib->ChannelGetLength(s, POS_BYTE);
+    // Near the end, where the decoder meets the zeros.
+    timed("ChannelSetPosition", [&] {
+        lib->ChannelSetPosition(s, std::max<QWORD>(0, length - 2 * 4 * 44100) / 4 * 4, POS_BYTE);
+    });
+    timed("ChannelPlay", [&] { lib->ChannelPlay(s, false); });
+    std::vector<float> data(512);
+    const auto giveUp = Clock::now() + std::chrono::seconds(60);
+    while (!ended && Clock::now() < giveUp) {
+        timed("ChannelGetPosition", [&] { lib->ChannelGetPosition(s, POS_BYTE); });
+        timed("ChannelGetLevel", [&] { lib->ChannelGetLevel(s); });
+        timed("ChannelGetData", [&] { lib->ChannelGetData(s, data.data(), DATA_FFT1024); });
+        timed("ChannelIsActive", [&] { lib->ChannelIsActive(s); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!ended)
+        std::fprintf(stderr, "# the sparse file never ended\n");
+    timed("StreamFree", [&] { lib->StreamFree(s); });
+    lib->Free();
+    std::remove(path.c_str());
+    return worst;
 }
 
 }  // namespace
@@ -245,6 +312,7 @@ int main() {
     lib->Free();
     if (!PrintDevicePlayback(mp3))
         std::fprintf(stderr, "# no SDL device for device_playback_*\n");
+    std::printf("hostile_play_ui_stall_ms: %.1f\n", HostilePlayStallMs(mp3));
 
     // Decoding whole files last: the heap they leave resident would otherwise
     // be counted in the baseline of the memory figure.

@@ -71,9 +71,10 @@ inline std::pair<double, double> Memory(pid_t pid) {
     return {rss, priv};
 }
 
-// User + system time of a process in seconds.
-inline double CpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+// User + system time in seconds from a /proc stat file: a process's
+// (/proc/PID/stat) or one of its threads' (/proc/PID/task/TID/stat).
+inline double StatCpuSeconds(const std::string& statFile) {
+    std::ifstream in(statFile);
     std::string line;
     std::getline(in, line);
     // Fields after the command's closing parenthesis; utime and stime are the
@@ -88,6 +89,11 @@ inline double CpuSeconds(pid_t pid) {
             stime = std::stol(field);
     }
     return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+// User + system time of a process in seconds.
+inline double CpuSeconds(pid_t pid) {
+    return StatCpuSeconds("/proc/" + std::to_string(pid) + "/stat");
 }
 
 // User + system time of a process over the next `seconds`, percent of one

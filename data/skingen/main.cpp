@@ -1,9 +1,11 @@
-// Draws the bundled skins into a Skins folder:
+// Draws the bundled skins into a Skins folder, or the classic test skins:
 //   tavo_skingen <Skins folder> [--preview <png> [zoom]]
+//   tavo_skingen --classic <folder>
 
 #include <QGuiApplication>
 #include <cstdio>
 
+#include "classic_skin_writer.h"
 #include "palette.h"
 #include "preview_sheet.h"
 #include "skin_pictures.h"
@@ -17,6 +19,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: tavo_skingen <Skins folder> [--preview <png> [zoom]]\n");
         return 2;
     }
+    if (args[1] == QLatin1String("--classic"))
+        return args.size() > 2 && ClassicSkinWriter::Write(args[2]) ? 0 : 1;
     const Palette palettes[] = {Palette::Classic(), Palette::Amber()};
     std::vector<SkinPictures> pictures;
     for (const Palette& palette : palettes) {

@@ -16,11 +16,19 @@ namespace {
 constexpr int kWidth = 275;
 constexpr int kPlaylistHeight = 170;
 
-void Place(QPainter& painter, const QImage& bitmap, const skins::SkinRect& source, int width,
-           int height, QPoint at) {
-    QImage picture = skins::BlankPicture(QSize(width, height));
+QRect MainPlace(std::string_view name) {
+    return SkinCatalogue::MainPlace(name).Rect(kWidth);
+}
+
+QRect EqPlace(std::string_view name) {
+    return SkinCatalogue::EqPlace(name).Rect(kWidth);
+}
+
+// `source` of `bitmap` cut into a picture of the size of `place`, drawn there.
+void Place(QPainter& painter, const QImage& bitmap, const skins::SkinRect& source, QRect place) {
+    QImage picture = skins::BlankPicture(place.size());
     skins::CutPicture(bitmap, source, picture);
-    painter.drawImage(at, picture);
+    painter.drawImage(place.topLeft(), picture);
 }
 
 void MainWindow(QPainter& painter, const SkinPictures& s, QPoint origin, bool pressedPlay) {
@@ -30,26 +38,28 @@ void MainWindow(QPainter& painter, const SkinPictures& s, QPoint origin, bool pr
     painter.drawImage(0, 0, s.File("top.bmp"));
     QImage panels(kWidth, 116, QImage::Format_ARGB32_Premultiplied);
     panels.fill(Qt::transparent);
-    painter.fillRect(QRect(108, 23, 159, 14), Qt::black);
-    painter.fillRect(QRect(108, 40, 159, 14), Qt::black);
-    painter.fillRect(QRect(40, 20, 60, 16), Qt::black);
+    painter.fillRect(MainPlace("TavoPanelText"), Qt::black);
+    painter.fillRect(MainPlace("CpuPanel"), Qt::black);
+    painter.fillRect(MainPlace("TimePanel"), Qt::black);
     PixelFont::Draw(panels, 110, 27, QStringLiteral("1. ARTIST - TRACK TITLE  (03:45)"), Qt::white);
     PixelFont::Draw(panels, 110, 44, QStringLiteral("44 KHZ  128 KBPS  CPU 3"), Qt::white);
     PixelFont::Draw(panels, 52, 25, QStringLiteral("01:23"), Qt::white);
     painter.drawImage(0, 0, panels);
-    painter.drawImage(25, 37, s.File("spectr.bmp"));
+    const QRect analyser = MainPlace("AnalyzerBox");
+    painter.drawImage(analyser.topLeft(), s.File("spectr.bmp"));
     // A few spectrum bars over the background.
     const int heights[] = {8, 14, 20, 24, 18, 22, 16, 12, 15, 10, 8, 12, 9, 6, 7, 5, 4, 3, 4, 2};
     for (int i = 0; i < 20; ++i) {
-        painter.fillRect(QRect(25 + 4 * i, 37 + 30 - heights[i], 3, heights[i]),
-                         QColor(90, 170, 255));
+        painter.fillRect(
+            QRect(analyser.left() + 4 * i, analyser.bottom() + 1 - heights[i], 3, heights[i]),
+            QColor(90, 170, 255));
     }
-    painter.drawImage(140, 62, s.File("volume1.bmp"));
-    painter.drawImage(140 + 57, 62, s.File("volume2.bmp"));
+    const QRect volume = MainPlace("VolumeBar");
+    painter.drawImage(volume.topLeft(), s.File("volume1.bmp"));
+    painter.drawImage(volume.topLeft() + QPoint(57, 0), s.File("volume2.bmp"));
     painter.drawImage(8, 76, s.File("posbar1.bmp"));
-    painter.drawImage(8 + 70, 76, s.File("posbar2.bmp"));
+    painter.drawImage(MainPlace("PosBar").topLeft() + QPoint(70, 0), s.File("posbar2.bmp"));
     const QImage& cbuttons = s.File("cbuttons.bmp");
-    const int left[] = {16, 39, 62, 85, 108, 138};
     for (size_t i = 0; i < SkinCatalogue::TransportButtons.size(); ++i) {
         const ButtonCut& b = SkinCatalogue::TransportButtons[i];
         QImage picture = skins::BlankPicture(QSize(b.Width, b.Height));
@@ -57,18 +67,16 @@ void MainWindow(QPainter& painter, const SkinPictures& s, QPoint origin, bool pr
         if (pressedPlay && b.Name == "PlayBtn") {
             skins::CutPicture(cbuttons, b.Pressed, picture);
         }
-        painter.drawImage(left[i], 88, picture);
+        painter.drawImage(MainPlace(b.Name).topLeft(), picture);
     }
     const QImage& shufrep = s.File("shufrep.bmp");
-    Place(painter, shufrep, SkinCatalogue::RepBtn.FlagOn, 28, 15, {210, 89});
-    Place(painter, shufrep, SkinCatalogue::RandBtn.FlagOff, 28, 15, {175, 89});
+    Place(painter, shufrep, SkinCatalogue::RepBtn.FlagOn, MainPlace("RepBtn"));
+    Place(painter, shufrep, SkinCatalogue::RandBtn.FlagOff, MainPlace("RandBtn"));
     const QImage& titlebar = s.File("titlebar.bmp");
-    Place(painter, titlebar, SkinCatalogue::LeftTopButton.Normal, 9, 9, {5, 3});
-    Place(painter, titlebar, SkinCatalogue::MinBtn.Normal, 9, 9, {244, 3});
-    Place(painter, titlebar, SkinCatalogue::MaxBtn.Normal, 9, 9, {254, 3});
-    Place(painter, titlebar,
-          pressedPlay ? SkinCatalogue::CseBtn.Pressed : SkinCatalogue::CseBtn.Normal, 9, 9,
-          {264, 3});
+    for (const ButtonCut& b : SkinCatalogue::TitleBarButtons) {
+        const bool pressed = pressedPlay && b.Name == SkinCatalogue::CseBtn.Name;
+        Place(painter, titlebar, pressed ? b.Pressed : b.Normal, MainPlace(b.Name));
+    }
     painter.restore();
 }
 
@@ -76,15 +84,16 @@ void Equalizer(QPainter& painter, const SkinPictures& s, QPoint origin, bool on)
     painter.save();
     painter.translate(origin);
     const QImage& eq = s.File("eqmain.bmp");
-    Place(painter, eq, SkinCatalogue::EqBackground.Source, kWidth, 116, {0, 0});
+    Place(painter, eq, SkinCatalogue::EqBackground.Source, EqPlace("EqBackground"));
     const auto& button = SkinCatalogue::EqOnOffButton;
-    Place(painter, eq, on ? button.CheckButton : button.Normal, 25, 12, {10, 10});
+    Place(painter, eq, on ? button.CheckButton : button.Normal, EqPlace(button.Name));
     const int offsets[] = {10, 16, 22, 30, 26, 20, 26, 34, 40, 44};
     for (int band = 0; band < 10; ++band) {
-        const QPoint at(79 + 18 * band, 37);
-        Place(painter, eq, SkinCatalogue::EqBand.Background, 14, 63, at);
+        const QRect slider =
+            EqPlace(SkinCatalogue::EqBand.Name).translated(SkinCatalogue::EqBandStep * band, 0);
+        Place(painter, eq, SkinCatalogue::EqBand.Background, slider);
         Place(painter, eq, band == 3 ? SkinCatalogue::EqBand.SeekMove : SkinCatalogue::EqBand.Seek,
-              11, 11, at + QPoint(1, offsets[band]));
+              QRect(slider.topLeft() + QPoint(1, offsets[band]), QSize(11, 11)));
     }
     painter.restore();
 }

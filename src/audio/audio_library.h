@@ -2,11 +2,12 @@
 // Tavo's audio library: decoding, output, volume, effects and analysis data.
 //
 // THREADS. Every operation may be called from the user-interface thread at any
-// time, also while the library plays; none of them waits for audio hardware.
-// Decoding, effects and mixing run on the library's own mixer thread into a
-// buffer; the output device's callback only copies out of that buffer and
-// plays silence rather than wait. The only code of the caller that ever runs
-// on a library thread is a sync callback (ChannelSetSync): it must return
+// time, also while the library plays; none of them waits for audio hardware,
+// and none waits for a file: each playing stream is decoded ahead on a thread
+// of its own, and no lock that an operation takes is held while decoding.
+// Effects and mixing copy from what was decoded, on the library's mixer
+// thread or the device's own; the device plays silence rather than wait. The only code of the
+// caller that ever runs on a library thread is a sync callback (ChannelSetSync): it must return
 // quickly and must not call back into the library.
 //
 // HANDLES. Streams and effects are 32-bit handles; 0 means failure. Calls on a
@@ -135,6 +136,12 @@ class AudioLibrary {
     virtual Result Name Parameters = 0;
     TAVO_AUDIO_OPERATIONS(TAVO_DECLARE_AUDIO_OPERATION)
 #undef TAVO_DECLARE_AUDIO_OPERATION
+
+    // Why the last Init or Start failed, for a person to read (what was tried
+    // and what each attempt answered); empty when nothing failed.
+    virtual std::string ErrorText() {
+        return {};
+    }
 };
 
 }  // namespace tavo::audio

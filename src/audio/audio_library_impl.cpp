@@ -34,6 +34,9 @@ constexpr auto kWatchShortest = std::chrono::milliseconds(1);
 // Free waits at most this long for a fade to silence to be heard: more than
 // the longest ring and a device's buffer.
 constexpr auto kFadeDrainLimit = std::chrono::milliseconds(300);
+// ChannelPlay waits at most this long for a stream's first decoded frames:
+// a file that takes longer sounds late rather than hold the caller.
+constexpr auto kFirstSoundPatience = std::chrono::milliseconds(30);
 
 size_t RingFrames(int rate, bool paced) {
     const int milliseconds = paced ? kPacedRingMilliseconds : kRingMilliseconds;
@@ -45,8 +48,7 @@ size_t RingFrames(int rate, bool paced) {
 std::unique_ptr<Output> DefaultOutput(int device) {
     if (device == 0)
         return std::make_unique<OutputNull>();
-    if (!OutputSdl::DeviceExists(device))
-        return nullptr;
+    // A device that SDL does not list fails to open, saying so.
     return std::make_unique<OutputSdl>(device);
 }
 }  // namespace
@@ -68,8 +70,13 @@ bool FfmpegAudioLibrary::SetConfig(DWORD option, DWORD) {
     return option == CONFIG_FLOATDSP;
 }
 
-bool FfmpegAudioLibrary::RecordInit(int device) {
-    return device == -1 && OutputSdl::CanOpenCapture();
+bool FfmpegAudioLibrary::RecordInit(int) {
+    return false;
+}
+
+std::string FfmpegAudioLibrary::ErrorText() {
+    std::lock_guard lock(deviceMutex_);
+    return why_;
 }
 
 bool FfmpegAudioLibrary::Init(int device, DWORD freq, DWORD, void*) {
@@ -78,6 +85,7 @@ bool FfmpegAudioLibrary::Init(int device, DWORD freq, DWORD, void*) {
         return false;
     if (device == -1)
         device = 1;
+    why_ = "No audio output number " + std::to_string(device) + ".";
     if (device < 0)
         return false;
     rate_ = (freq >= 8000 && freq <= 192000) ? int(freq) : 44100;
@@ -86,8 +94,13 @@ bool FfmpegAudioLibrary::Init(int device, DWORD freq, DWORD, void*) {
         return false;
     auto ring =
         std::make_unique<SampleRing>(RingFrames(rate_, output->PacedByMixer() != nullptr), 2);
-    if (!output->Open(*ring, rate_))
+    if (!output->Open(*ring, rate_)) {
+        why_ = output->FailureText();
+        if (why_.empty())
+            why_ = "The audio output did not open.";
         return false;
+    }
+    why_.clear();
     ring_ = std::move(ring);
     output_ = std::move(output);
     mixer_ = std::make_unique<Mixer>(
@@ -97,6 +110,13 @@ bool FfmpegAudioLibrary::Init(int device, DWORD freq, DWORD, void*) {
         output_->SetFiller(mixer_.get());
     mixer_->Start();
     output_->Start();
+    // Only an output that pulls mixes nothing while closed or lost; the
+    // others are clocks or test readers, never lost.
+    if (output_->PulledFrames() > 0)
+        keeper_ =
+            std::make_unique<DeviceKeeper>(*output_, *ring_, rate_,
+                                           DeviceKeeper::Hooks{[this] { return !mixer_->Idle(); },
+                                                               [this] { return PlayingTitle(); }});
     {
         std::lock_guard watch(watchMutex_);
         watching_ = true;
@@ -108,7 +128,12 @@ bool FfmpegAudioLibrary::Init(int device, DWORD freq, DWORD, void*) {
 }
 
 bool FfmpegAudioLibrary::Start() {
-    return initialized_;
+    if (initialized_)
+        return true;
+    std::lock_guard lock(deviceMutex_);
+    if (why_.empty())
+        why_ = "The audio output was not opened.";
+    return false;
 }
 
 bool FfmpegAudioLibrary::Free() {
@@ -116,6 +141,7 @@ bool FfmpegAudioLibrary::Free() {
     if (!initialized_)
         return false;
     initialized_ = false;
+    keeper_.reset();
     LetFadeToSilenceBeHeard();
     {
         std::lock_guard watch(watchMutex_);
@@ -187,6 +213,17 @@ float FfmpegAudioLibrary::GetCPU() {
 void FfmpegAudioLibrary::WakeMixer() {
     if (mixer_)
         mixer_->Wake();
+    if (keeper_)
+        keeper_->Wake();
+}
+
+std::string FfmpegAudioLibrary::PlayingTitle() const {
+    std::string title;
+    streams_.ForEach([&](DWORD handle, const Stream& stream) {
+        if (handle != 0 && title.empty() && stream.WantsMixing())
+            title = stream.Title();
+    });
+    return title;
 }
 
 int64_t FfmpegAudioLibrary::HeardFrame() const {
@@ -206,8 +243,10 @@ HSTREAM FfmpegAudioLibrary::StreamCreateFile(bool mem, const std::string& file, 
         std::fprintf(stderr, "tavo: cannot open %s: %s\n", file.c_str(), why.c_str());
         return 0;
     }
-    return streams_.Add(
-        std::make_shared<Stream>(std::move(decoder), flags, file, rate_, mixer_->RefillFrames()));
+    Mixer* mixer = mixer_.get();
+    return streams_.Add(std::make_shared<Stream>(std::move(decoder), flags, file, rate_,
+                                                 mixer->RefillFrames(),
+                                                 [mixer] { mixer->DecodedMore(); }));
 }
 
 HSTREAM FfmpegAudioLibrary::WMA_StreamCreateFile(bool mem, const std::string& file, QWORD offset,
@@ -266,6 +305,7 @@ bool FfmpegAudioLibrary::ChannelPlay(DWORD handle, bool restart) {
     if (!stream || !stream->Play(restart))
         return false;
     WakeMixer();
+    stream->AwaitFirstSound(kFirstSoundPatience);
     return true;
 }
 

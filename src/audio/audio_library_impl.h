@@ -1,6 +1,7 @@
 #pragma once
-// The real AudioLibrary: FFmpeg decoding, the library's own mixer thread, and
-// an output chosen by device number (0 no sound, 1... SDL2 devices).
+// The real AudioLibrary: FFmpeg decoding ahead on a thread per playing stream
+// (DecodeAhead), mixing on the library's mixer thread or the device's, and an
+// output chosen by device number (0 no sound, 1... SDL2 devices).
 //
 // THREADS. See audio_library.h. Besides the mixer thread and the output's own
 // thread, an end watcher thread marks streams whose end has been heard and
@@ -17,6 +18,7 @@
 #include <thread>
 
 #include "audio/audio_library.h"
+#include "audio/device_keeper.h"
 #include "audio/dsp/peaking_equalizer.h"
 #include "audio/handle_table.h"
 #include "audio/mixer.h"
@@ -45,6 +47,7 @@ class FfmpegAudioLibrary : public AudioLibrary {
     float GetVolume() override;
     bool SetVolume(float volume) override;
     float GetCPU() override;
+    std::string ErrorText() override;
 
     HSTREAM StreamCreateFile(bool mem, const std::string& file, QWORD offset, QWORD length,
                              DWORD flags) override;
@@ -96,16 +99,21 @@ class FfmpegAudioLibrary : public AudioLibrary {
     // Lets go of the freed streams that have nothing left to sound.
     void ReapFreed();
     void EndMixed();  // mixer thread
-    // A stream changed what there is to mix (see Mixer::Wake).
+    // A stream changed what there is to mix (see Mixer::Wake); a closed
+    // output opens.
     void WakeMixer();
+    // The title of a stream about to sound, for the output's name.
+    std::string PlayingTitle() const;
 
     OutputFactory factory_;
     std::mutex deviceMutex_;  // Init and Free
     std::atomic<bool> initialized_{false};
+    std::string why_;  // under deviceMutex_: why the last Init failed
     int rate_ = 44100;
     std::unique_ptr<SampleRing> ring_;
     std::unique_ptr<Output> output_;
     std::unique_ptr<Mixer> mixer_;
+    std::unique_ptr<DeviceKeeper> keeper_;
     HandleTable<Stream> streams_{0x10000001};
     HandleTable<Effect> effects_{0x20000001};
     std::atomic<DWORD> nextSync_{0x30000001};

@@ -12,7 +12,7 @@
 
 namespace tavo::audio {
 
-inline constexpr uint32_t kAudioModuleInterface = 1;
+inline constexpr uint32_t kAudioModuleInterface = 2;
 inline constexpr char kAudioModuleEntry[] = "tavo_audio_create_library";
 
 // A new library owned by the caller, or null for another interface version.

@@ -12,6 +12,7 @@
     X(DWORD, GetVersion, (), (), 0)                                                               \
     X(DWORD, FX_GetVersion, (), (), 0)                                                            \
     X(bool, SetConfig, (DWORD option, DWORD value), (option, value), false)                       \
+    /* Nothing is ever recorded: no capture device is opened, and the answer is false. */         \
     X(bool, RecordInit, (int device), (device), false)                                            \
     /* device 0: no sound (real-time pacing, no hardware); 1: the system's default output; */     \
     /* 2...: further output devices. */                                                           \

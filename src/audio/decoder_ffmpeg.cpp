@@ -35,6 +35,9 @@ constexpr auto kOpenTime = std::chrono::seconds(2);
 // The length scan reads the whole file; when that takes longer, the length
 // is estimated from the part it read.
 constexpr auto kScanTime = std::chrono::seconds(3);
+// While playing, the input may take any time (a slow disk), but a stretch of
+// it that yields no audio ends the stream, as at the file's end.
+constexpr auto kPlayTime = std::chrono::hours(24);
 // What the probe reads (FFmpeg's defaults, named here as the bound they are).
 constexpr int64_t kProbeBytes = 5000000;
 constexpr int64_t kProbeDuration = 5 * int64_t(AV_TIME_BASE);
@@ -299,6 +302,13 @@ bool DecoderFfmpeg::OpenContexts(bool probe) {
     inputFormat_ = codec_->sample_fmt;
     ctype_ = CodecTypeOf(codec->id, raw->iformat->name);
     sourceBits_ = ctype_ == CTYPE_STREAM_WAV ? stream->codecpar->bits_per_coded_sample : 0;
+    // Containers keep tags for the file (ID3, ASF, MP4) or for the stream
+    // (Vorbis comments).
+    for (const AVDictionary* tags : {raw->metadata, stream->metadata}) {
+        const AVDictionaryEntry* title = av_dict_get(tags, "title", nullptr, 0);
+        if (title && title->value && *title->value && title_.empty())
+            title_ = title->value;
+    }
     if (!packet_)
         packet_.reset(av_packet_alloc());
     if (!frame_)
@@ -430,6 +440,7 @@ bool DecoderFfmpeg::DecodeMore() {
     while (!drained_) {
         int rc = avcodec_receive_frame(codec_.get(), frame_.get());
         if (rc == 0) {
+            budget_.Progress();
             Append(*frame_);
             av_frame_unref(frame_.get());
             return true;
@@ -544,6 +555,7 @@ void DecoderFfmpeg::GrowPending(size_t frames) {
 }
 
 int DecoderFfmpeg::Read(float* out, int frames) {
+    budget_.Start(kPlayTime, kPacketGapBytes);
     int done = 0;
     while (done < frames) {
         if (pendingCount_ == 0) {
@@ -567,6 +579,7 @@ int DecoderFfmpeg::Read(float* out, int frames) {
 bool DecoderFfmpeg::Seek(int64_t frame) {
     if (frame < 0 || frame > length_)
         return false;
+    budget_.Start(kPlayTime, kPacketGapBytes);
     bool ok;
     if (countPackets_) {
         ok = ReopenDemuxer();

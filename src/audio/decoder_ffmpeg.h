@@ -28,6 +28,8 @@ class DecoderFfmpeg {
     uint32_t CodecType() const { return ctype_; }
     int SourceBits() const { return sourceBits_; }
     int64_t FileSize() const { return fileSize_; }
+    // The title tag, empty when the file has none.
+    const std::string& Title() const { return title_; }
     // Length in frames. It can only shrink, when the file ends early.
     int64_t LengthFrames() const { return length_; }
     int64_t Position() const { return position_; }
@@ -74,6 +76,7 @@ class DecoderFfmpeg {
     uint32_t ctype_ = 0;
     int sourceBits_ = 0;
     int64_t fileSize_ = 0;
+    std::string title_;
 
     // Raw elementary streams (MPEG audio, ADTS) carry no reliable timestamps
     // after a seek, so their packets are stamped by counting durations.

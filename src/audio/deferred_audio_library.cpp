@@ -88,4 +88,11 @@ std::string DeferredAudioLibrary::LoadError() {
     return result_.error;
 }
 
+std::string DeferredAudioLibrary::ErrorText() {
+    AudioLibrary& target = WaitForLoad();
+    if (!result_.library)
+        return "the audio library did not load: " + result_.error;
+    return target.ErrorText();
+}
+
 }  // namespace tavo::audio

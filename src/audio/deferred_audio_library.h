@@ -63,6 +63,8 @@ class DeferredAudioLibrary final : public AudioLibrary {
     }
     TAVO_AUDIO_OPERATIONS(TAVO_FORWARD_AUDIO_OPERATION)
 #undef TAVO_FORWARD_AUDIO_OPERATION
+    // The module's reason when it did not load, the library's otherwise.
+    std::string ErrorText() override;
 
   private:
     // The library every operation goes to, once the load has finished.

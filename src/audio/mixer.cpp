@@ -25,6 +25,7 @@ Mixer::Mixer(SampleRing& ring, int rate, const HandleTable<Stream>& streams, End
       streams_(streams),
       onEndMixed_(std::move(onEndMixed)),
       pulled_(pulledFrames > 0),
+      waitsForDecoding_(!pulled_ && paced == nullptr),
       refill_(RefillChunk(ring, pulledFrames)),
       master_(rate),
       block_(kBlockFrames * 2) {
@@ -80,8 +81,13 @@ bool Mixer::MixBlock(float* out, int frames, int64_t outputStart) {
 void Mixer::Fill(size_t readable) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
+    starved_ = false;
     while (ring_.ReadableFrames() < readable && ring_.FreeFrames() >= size_t(kBlockFrames) &&
            running_) {
+        if (waitsForDecoding_ && Starved()) {
+            starved_ = true;
+            break;
+        }
         const bool ended = MixBlock(block_.data(), kBlockFrames, ring_.FramesWritten());
         ring_.Write(block_.data(), kBlockFrames);
         if (ended && onEndMixed_)
@@ -110,10 +116,18 @@ void Mixer::Run() {
             paced_->TakePlayed();
         }
         Fill(SIZE_MAX);
-        if (paced_)
+        if (paced_) {
             SleepUntil(paced_->RoomAt(refill_), Idle());
-        else
+        } else if (starved_) {
+            // Woken by the decoding thread; the time-out only guards against
+            // a wake-up that came between the check and the sleep.
+            std::unique_lock lock(sleepMutex_);
+            sleep_.wait_for(lock, std::chrono::milliseconds(5),
+                            [this] { return !running_ || woken_; });
+            woken_ = false;
+        } else {
             ring_.WaitForRoom(refill_);
+        }
     }
 }
 
@@ -125,6 +139,23 @@ void Mixer::Wake() {
         woken_ = true;
     }
     sleep_.notify_all();
+}
+
+void Mixer::DecodedMore() {
+    if (!waitsForDecoding_)
+        return;
+    {
+        std::lock_guard lock(sleepMutex_);
+        woken_ = true;
+    }
+    sleep_.notify_all();
+}
+
+bool Mixer::Starved() const {
+    bool starved = false;
+    streams_.ForEach(
+        [&](DWORD, const Stream& stream) { starved = starved || stream.Starved(kBlockFrames); });
+    return starved;
 }
 
 bool Mixer::Idle() const {

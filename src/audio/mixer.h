@@ -64,6 +64,11 @@ class Mixer : public RingFiller {
     // Any thread: a stream may want mixing again (it was played, stopped,
     // moved or freed); ends the idle sleep of a mixer paced by its output.
     void Wake();
+    // Any thread (a stream's decoding thread): frames were decoded. A mixer
+    // whose reader only copies waits for them rather than mix a gap.
+    void DecodedMore();
+    // Any thread: true when no stream wants mixing (see Stream::WantsMixing).
+    bool Idle() const;
 
     void SetMasterVolume(float volume) { master_.SetTarget(volume); }
     float MasterVolume() const { return master_.Target(); }
@@ -86,8 +91,8 @@ class Mixer : public RingFiller {
     // Returns at `until` (never, when idle), at once when the mixer stops,
     // or when idle and woken.
     void SleepUntil(std::chrono::steady_clock::time_point until, bool idle);
-    // True when no stream wants mixing (see Stream::WantsMixing).
-    bool Idle() const;
+    // True when some playing stream has less than a block decoded ahead.
+    bool Starved() const;
 
     SampleRing& ring_;
     MixerPaced* const paced_;
@@ -95,6 +100,11 @@ class Mixer : public RingFiller {
     const HandleTable<Stream>& streams_;
     const EndListener onEndMixed_;
     const bool pulled_;
+    // Neither a device's thread nor a clock reads the ring in real time (a
+    // reader stepped by hand): mixing waits for decoding instead of leaving
+    // a gap, so that what is read is exactly the file.
+    const bool waitsForDecoding_;
+    bool starved_ = false;  // mixing thread: the last Fill stopped for decoding
     const size_t refill_;
     dsp::VolumeRamp master_;
     bool soundedBefore_ = false;  // the last block mixed held some stream's frames

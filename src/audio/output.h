@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "audio/sample_ring.h"
 
@@ -65,6 +66,16 @@ class Output {
     // the mixer keeps the ring full from a thread of its own.
     virtual size_t PulledFrames() const { return 0; }
     virtual void SetFiller(RingFiller*) {}
+    // After Start: the device stopped by itself (its server or hardware went
+    // away); it has to be closed and opened again.
+    virtual bool Lost() const { return false; }
+    // Whether closing it while nothing is heard saves anything (a device or
+    // a server's stream) and loses nothing.
+    virtual bool ClosesWhenIdle() const { return false; }
+    // After a failed Open: why, for a person to read.
+    virtual std::string FailureText() const { return {}; }
+    // The name a sound server shows for what plays, from the next Open on.
+    virtual void SetStreamName(const std::string&) {}
 };
 
 }  // namespace tavo::audio

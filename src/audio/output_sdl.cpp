@@ -6,33 +6,38 @@
 #include <cstring>
 
 #include "audio/mixer.h"
+#include "audio/sdl_audio_diagnosis.h"
 
 namespace tavo::audio {
 
 namespace {
-// SDL would otherwise catch SIGINT and SIGTERM for an event queue that the
-// library never reads, and the process could not be ended by a signal.
-bool InitAudioSubsystem() {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
-        return true;
-    std::fprintf(stderr, "tavo: no audio: %s\n", SDL_GetError());
-    return false;
+// What a desktop's mixer shows for the player's streams. SDL 2.26 passes the
+// role to PipeWire only and the icon to no server: PulseAudio's client
+// library takes both from the environment when SDL connects, for every
+// stream of the connection (unless the user set properties there).
+void NameTheStreams() {
+    SDL_SetHint(SDL_HINT_APP_NAME, "Tavo");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Tavo");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "music");
+    setenv("PULSE_PROP", "application.icon_name='tavo' media.role='music'", 0);
 }
 
-// Holds SDL's audio subsystem open for the lifetime of the object.
-class AudioSubsystem {
-  public:
-    AudioSubsystem() : ok_(InitAudioSubsystem()) {}
-    ~AudioSubsystem() {
-        if (ok_)
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-    bool ok() const { return ok_; }
-
-  private:
-    bool ok_;
-};
+// SDL would otherwise catch SIGINT and SIGTERM for an event queue that the
+// library never reads, and the process could not be ended by a signal.
+bool InitAudioSubsystem(std::string& why, std::string& printed) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    NameTheStreams();
+    QuietAlsaErrors();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+        return true;
+    const std::string cause = DiagnoseSdlAudio();
+    // Said once: a lost server is retried several times a second.
+    if (cause != printed)
+        std::fprintf(stderr, "tavo: no audio: %s\n", cause.c_str());
+    printed = cause;
+    why = "No audio output: " + cause + ".";
+    return false;
+}
 
 int64_t SteadyNanoseconds() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -53,43 +58,19 @@ OutputSdl::~OutputSdl() {
     Close();
 }
 
-bool OutputSdl::DeviceExists(int device) {
-    AudioSubsystem sdl;
-    if (!sdl.ok() || device < 1)
-        return false;
-    if (device == 1)
-        return true;
-    return device - 2 < SDL_GetNumAudioDevices(0);
-}
-
-bool OutputSdl::CanOpenCapture() {
-    AudioSubsystem sdl;
-    if (!sdl.ok())
-        return false;
-    SDL_AudioSpec want{};
-    want.freq = 44100;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    SDL_AudioSpec have{};
-    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 1, &want, &have, 0);
-    if (id == 0) {
-        std::fprintf(stderr, "tavo: cannot open the recording device: %s\n", SDL_GetError());
-        return false;
-    }
-    SDL_CloseAudioDevice(id);
-    return true;
-}
-
 bool OutputSdl::Open(SampleRing& ring, int rate) {
     Close();
-    if (!InitAudioSubsystem())
+    why_.clear();
+    if (!InitAudioSubsystem(why_, printed_))
         return false;
     subsystem_ = true;
     const char* name = nullptr;
     if (device_ >= 2) {
         name = SDL_GetAudioDeviceName(device_ - 2, 0);
         if (!name) {
+            why_ = "No audio output number " + std::to_string(device_) + ": " +
+                   std::string(SDL_GetCurrentAudioDriver()) + " lists " +
+                   std::to_string(SDL_GetNumAudioDevices(0)) + " outputs.";
             Close();
             return false;
         }
@@ -104,16 +85,25 @@ bool OutputSdl::Open(SampleRing& ring, int rate) {
     want.callback = &OutputSdl::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME,
+                streamName_.empty() ? "Tavo" : streamName_.c_str());
     id_ = SDL_OpenAudioDevice(name, 0, &want, &have, 0);
     if (id_ == 0) {
-        std::fprintf(stderr, "tavo: cannot open the audio output: %s\n", SDL_GetError());
+        // The driver SDL settled on is only the last it could start: what the
+        // others said matters as much (no sound server, then no ALSA card).
         Close();
+        const std::string cause = DiagnoseSdlAudio();
+        why_ = "Cannot open the audio output: " + cause + ".";
+        if (cause != printed_)
+            std::fprintf(stderr, "tavo: cannot open the audio output: %s\n", cause.c_str());
+        printed_ = cause;
         return false;
     }
+    printed_.clear();
     latency_ = have.samples;
-    handOverSeq_.store(0, std::memory_order_relaxed);
-    handOverRead_.store(ring.FramesRead(), std::memory_order_relaxed);
-    handOverAt_.store(0, std::memory_order_relaxed);
+    // Until the first callback the frame heard is the ring's read count:
+    // what an earlier device took was heard before it closed.
+    HandOver(ring.FramesRead() + have.samples, 0);
     return true;
 }
 
@@ -135,6 +125,15 @@ void OutputSdl::Close() {
     }
 }
 
+bool OutputSdl::Lost() const {
+    return id_ != 0 && SDL_GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED;
+}
+
+bool OutputSdl::ClosesWhenIdle() const {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return !(driver && std::strcmp(driver, "disk") == 0);
+}
+
 void OutputSdl::Callback(void* self, Uint8* stream, int bytes) {
     auto* out = static_cast<OutputSdl*>(self);
     SampleRing& ring = *out->ring_;
@@ -153,15 +152,15 @@ void OutputSdl::Callback(void* self, Uint8* stream, int bytes) {
     }
     if (got < frames)
         std::memset(samples + got * channels, 0, (frames - got) * channels * sizeof(float));
-    out->HandOver(ring.FramesRead());
+    out->HandOver(ring.FramesRead(), SteadyNanoseconds());
 }
 
-void OutputSdl::HandOver(int64_t read) {
+void OutputSdl::HandOver(int64_t read, int64_t at) {
     const uint32_t seq = handOverSeq_.load(std::memory_order_relaxed);
     handOverSeq_.store(seq + 1, std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_release);
     handOverRead_.store(read, std::memory_order_relaxed);
-    handOverAt_.store(SteadyNanoseconds(), std::memory_order_relaxed);
+    handOverAt_.store(at, std::memory_order_relaxed);
     handOverSeq_.store(seq + 2, std::memory_order_release);
 }
 
@@ -176,12 +175,13 @@ int64_t OutputSdl::HeardFrame(const SampleRing&) const {
         if ((before & 1) == 0 && handOverSeq_.load(std::memory_order_relaxed) == before)
             break;
     }
+    const int64_t latency = LatencyFrames();
     if (at == 0)  // nothing handed over yet
-        return read - latency_;
+        return read - latency;
     // Clamped before scaling, so that a device stalled for days cannot overflow.
     const int64_t elapsed = std::clamp<int64_t>(SteadyNanoseconds() - at, 0, 1'000'000'000);
-    const int64_t played = elapsed * rate_ / 1'000'000'000;
-    return read - latency_ + std::min(played, latency_);
+    const int64_t played = elapsed * rate_.load(std::memory_order_relaxed) / 1'000'000'000;
+    return read - latency + std::min(played, latency);
 }
 
 }  // namespace tavo::audio

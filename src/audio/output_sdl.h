@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "audio/output.h"
 
@@ -26,35 +27,42 @@ class OutputSdl : public Output {
     bool Open(SampleRing& ring, int rate) override;
     bool Start() override;
     void Close() override;
-    int64_t LatencyFrames() const override { return latency_; }
+    int64_t LatencyFrames() const override { return latency_.load(std::memory_order_relaxed); }
     // The buffer handed to the device at the last callback sounds from then
     // on in real time: the frame heard moves on through it by the clock.
     int64_t HeardFrame(const SampleRing& ring) const override;
-    size_t PulledFrames() const override { return size_t(latency_); }
+    size_t PulledFrames() const override { return size_t(LatencyFrames()); }
+    // SDL stopped the device: its sound server or hardware went away.
+    bool Lost() const override;
+    // Not SDL's disk driver: opening it again would start its file anew.
+    bool ClosesWhenIdle() const override;
     void SetFiller(RingFiller* filler) override { filler_ = filler; }
+    std::string FailureText() const override { return why_; }
+    void SetStreamName(const std::string& name) override { streamName_ = name; }
 
     // The device buffer asked for at `rate`: the largest power of two of
     // frames (at least a mixer block) that lasts at most kPeriodMilliseconds.
     // SDL's own drivers (dummy, disk and others) take buffers of powers of
     // two only: any other size is fed to them in uneven bursts.
     static int PeriodFrames(int rate);
-    // Whether SDL knows output `device` (1 = default, 2... listed ones).
-    static bool DeviceExists(int device);
-    // Whether the default capture device can be opened (it is closed again).
-    static bool CanOpenCapture();
 
   private:
     static void Callback(void* self, Uint8* stream, int bytes);
-    // Device thread: records that the ring has been read up to `read` now.
-    void HandOver(int64_t read);
+    // Records that the ring has been read up to `read` at `at` (steady
+    // nanoseconds; 0: before the device's first callback).
+    void HandOver(int64_t read, int64_t at);
 
     int device_;
+    std::string why_;
+    std::string streamName_;
     SampleRing* ring_ = nullptr;
     RingFiller* filler_ = nullptr;
     SDL_AudioDeviceID id_ = 0;
     bool subsystem_ = false;
-    int rate_ = 0;
-    int64_t latency_ = 0;
+    // Set at each Open; read by HeardFrame from any thread.
+    std::atomic<int> rate_{0};
+    std::atomic<int64_t> latency_{0};
+    std::string printed_;  // the failure last written to standard error
     // The last hand-over: the ring's read count and the steady clock in
     // nanoseconds, consistent as a pair while handOverSeq_ is even.
     std::atomic<uint32_t> handOverSeq_{0};

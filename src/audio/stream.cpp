@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 #include <utility>
 
@@ -33,6 +34,12 @@ void Accumulate(float* __restrict out, const float* __restrict in, int count) {
         out[i] += in[i];
 }
 
+std::string TitleOf(const DecoderFfmpeg& decoder, const std::string& file) {
+    if (!decoder.Title().empty())
+        return decoder.Title();
+    return std::filesystem::path(file).stem().string();
+}
+
 ResamplerPtr MakeResampler(int channels, int from, int to) {
     AVChannelLayout layout{};
     av_channel_layout_default(&layout, channels);
@@ -48,15 +55,16 @@ ResamplerPtr MakeResampler(int channels, int from, int to) {
 }  // namespace
 
 Stream::Stream(std::unique_ptr<DecoderFfmpeg> decoder, DWORD flags, std::string file,
-               int outputRate, size_t glideFrames)
-    : decoder_(std::move(decoder)),
+               int outputRate, size_t glideFrames, std::function<void()> onData)
+    : decoder_(std::make_unique<DecodeAhead>(std::move(decoder), std::move(onData))),
       file_(std::move(file)),
+      title_(TitleOf(decoder_->Source(), file_)),
       flags_(flags & SAMPLE_FLOAT),
-      rate_(decoder_->Rate()),
-      channels_(decoder_->Channels()),
-      fileSize_(decoder_->FileSize()),
-      ctype_(decoder_->CodecType()),
-      sourceBits_(decoder_->SourceBits()),
+      rate_(decoder_->Source().Rate()),
+      channels_(decoder_->Source().Channels()),
+      fileSize_(decoder_->Source().FileSize()),
+      ctype_(decoder_->Source().CodecType()),
+      sourceBits_(decoder_->Source().SourceBits()),
       outputRate_(outputRate),
       history_(channels_, std::max<int64_t>(rate_ * kHistorySeconds, 8192)),
       volume_(outputRate),
@@ -144,6 +152,8 @@ bool Stream::EndHeardLocked(const Lock&, int64_t heard) const {
 
 bool Stream::Play(bool restart) {
     Lock lock(mutex_);
+    if (decoder_)
+        decoder_->Want();
     if (restart) {
         MoveToLocked(lock, 0);
         Enter(lock, State::Starting);
@@ -153,6 +163,11 @@ bool Stream::Play(bool restart) {
         Enter(lock, State::Starting);
     // Playing already, or ended: an ended stream stays at its end.
     return true;
+}
+
+void Stream::AwaitFirstSound(std::chrono::milliseconds limit) const {
+    if (decoder_)
+        decoder_->AwaitReady(limit);
 }
 
 void Stream::Stop(int64_t heard) {
@@ -424,7 +439,10 @@ int Stream::Resample(int frames) {
         const int need =
             std::min<int>(sourceCapacity,
                           int(av_rescale_rnd(frames - done, rate_, outputRate_, AV_ROUND_UP)) + 1);
-        const int n = decoder_->AtEnd() ? 0 : ReadSource(source_.data(), need);
+        const bool atEnd = decoder_->AtEnd();
+        const int n = atEnd ? 0 : ReadSource(source_.data(), need);
+        if (n == 0 && !atEnd)
+            break;  // the decoder has not caught up yet: more next block
         if (n > 0) {
             const uint8_t* in[1] = {reinterpret_cast<const uint8_t*>(source_.data())};
             got = swr_convert(resampler_.get(), out, frames - done, in, n);
@@ -495,6 +513,8 @@ bool Stream::MixInto(float* out, int frames, int64_t outputStart, bool& sounded)
             news = freed_;
         }
     }
+    if (state_ == State::Starting && decoder_ && decoder_->Ready() == 0 && !decoder_->AtEnd())
+        return std::exchange(effectLeft_, false) || news;  // starts once decoded
     if (state_ == State::Starting) {
         // Nothing to glide from: the stream sounds at its volume from its
         // first frame, rising from silence over the edge ramp.
@@ -533,6 +553,16 @@ bool Stream::WantsMixing() const {
         return true;
     const bool sounds = decoder_ && (state_ == State::Starting || state_ == State::Playing);
     return sounds || tailAdded_ < tailFrames_ || effectLeft_;
+}
+
+bool Stream::Starved(int frames) const {
+    Lock lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock() || !decoder_ || !(state_ == State::Starting || state_ == State::Playing))
+        return false;
+    // What the resampler may keep back besides the block's own frames.
+    constexpr int64_t kResamplerSlack = 64;
+    const int64_t needed = int64_t(frames) * rate_ / outputRate_ + kResamplerSlack;
+    return decoder_->Short(needed);
 }
 
 }  // namespace tavo::audio

@@ -24,12 +24,15 @@
 // (TakeLeftEffects), outside the mixer. A stream that is not heard drops it
 // at once.
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "audio/audio_library.h"
+#include "audio/decode_ahead.h"
 #include "audio/decoder_ffmpeg.h"
 #include "audio/dsp/edge_ramp.h"
 #include "audio/dsp/peak_meter.h"
@@ -45,10 +48,12 @@ class Stream {
   public:
     static constexpr int kMaxBlockFrames = 1024;
 
-    // A stream of a file. outputRate is the mixer's rate; glideFrames, when
-    // not 0, is the length of every volume glide (the mixer's refill chunk).
+    // A stream of a file, decoded ahead on a thread of its own (DecodeAhead)
+    // once it is first played; `onData` runs there whenever frames were
+    // decoded. outputRate is the mixer's rate; glideFrames, when not 0, is
+    // the length of every volume glide (the mixer's refill chunk).
     Stream(std::unique_ptr<DecoderFfmpeg> decoder, DWORD flags, std::string file, int outputRate,
-           size_t glideFrames = 0);
+           size_t glideFrames = 0, std::function<void()> onData = nullptr);
     // A stream without data (it plays silence and has no length).
     Stream(int rate, int channels, DWORD flags, int outputRate);
     ~Stream();
@@ -58,8 +63,15 @@ class Stream {
     int BytesPerFrame() const { return channels_ * ((flags_ & SAMPLE_FLOAT) ? 4 : 2); }
     CHANNELINFO Info() const;
     int64_t FileSize() const { return fileSize_; }
+    // What a sound server shows while the stream plays: its title tag, or
+    // its file's name without the folder and extension.
+    const std::string& Title() const { return title_; }
 
     bool Play(bool restart);
+    // After Play, outside every lock: waits a moment (at most `limit`) for
+    // the first decoded frames, so that a stream started now sounds from the
+    // device's next buffer even on a busy machine.
+    void AwaitFirstSound(std::chrono::milliseconds limit) const;
     void Stop(int64_t heard);
     bool IsPlaying(int64_t heard) const;
     int64_t Position(int64_t heard) const;  // in frames
@@ -102,6 +114,9 @@ class Stream {
     // Mixer thread: true while the next block would add sound or news of
     // this stream (and when a caller holds its lock, for it may be starting).
     bool WantsMixing() const;
+    // Mixer thread: true while the stream plays but has fewer than `frames`
+    // output frames decoded ahead, and more are on their way.
+    bool Starved(int frames) const;
 
   private:
     // Where the stream is in its life; every change goes through Enter.
@@ -146,8 +161,9 @@ class Stream {
     void RunLeaving(Effect& effect, float* samples, int frames);
     int Resample(int frames);
 
-    const std::unique_ptr<DecoderFfmpeg> decoder_;
+    const std::unique_ptr<DecodeAhead> decoder_;  // null for a stream without data
     const std::string file_;
+    const std::string title_;
     const DWORD flags_;
     const int rate_;
     const int channels_;

@@ -1,6 +1,7 @@
 #include "controls/tavo_list_box.h"
 
 #include <QScrollBar>
+#include <algorithm>
 
 namespace tavo::controls {
 
@@ -21,10 +22,13 @@ void TTavoListBox::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TTavoListBox::lineScroll(LineScroll direction, int count) {
-    const auto action = direction == LineScroll::Down ? QAbstractSlider::SliderSingleStepAdd
-                                                      : QAbstractSlider::SliderSingleStepSub;
-    for (int i = 0; i < count; ++i)
-        verticalScrollBar()->triggerAction(action);
+    // One move by `count` steps, held at the ends as that many single steps
+    // would be; step by step, a drag over 100,000 lines took seconds.
+    QScrollBar* bar = verticalScrollBar();
+    const qint64 steps = qint64(bar->singleStep()) * std::max(count, 0);
+    const qint64 target =
+        direction == LineScroll::Down ? bar->value() + steps : bar->value() - steps;
+    bar->setValue(int(std::clamp<qint64>(target, bar->minimum(), bar->maximum())));
 }
 
 }  // namespace tavo::controls

@@ -25,7 +25,8 @@ QString OpenDialogFilter() {
                "WMA File (*.wma);;"
                "Ogg Vorbis (*.ogg);;"
                "FLAC, Opus, AAC, WavPack, APE, Musepack, TTA, AIFF (") +
-           Patterns(QStringList{".m4a", ".aac"} + playlist::LaterExtensions()) + u')';
+           Patterns(QStringList{".m4a", ".aac"} + playlist::LaterExtensions()) +
+           QStringLiteral(");;Списки воспроизведения (*.m3u *.m3u8 *.pls)");
 }
 
 void ConfigureOpenDialog(QFileDialog& dialog) {
@@ -46,6 +47,19 @@ QStringList RunOpenDialog(QWidget* parent) {
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();
+}
+
+QString RunSaveListDialog(QWidget* parent) {
+    QFileDialog dialog(parent);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("M3U8 (*.m3u8)"));
+    dialog.setDefaultSuffix(QStringLiteral("m3u8"));
+    dialog.setSizeGripEnabled(true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
 }
 
 }  // namespace tavo::engine

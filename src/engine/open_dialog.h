@@ -20,4 +20,8 @@ void ConfigureOpenDialog(QFileDialog& dialog);
 // when cancelled.
 QStringList RunOpenDialog(QWidget* parent);
 
+// Runs the dialog of "Сохранить список...": one file, ".m3u8" added to a
+// name without it. Empty when cancelled.
+QString RunSaveListDialog(QWidget* parent);
+
 }  // namespace tavo::engine

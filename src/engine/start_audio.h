@@ -6,10 +6,10 @@
 
 namespace tavo::engine {
 
-// Checks the library version, probes the default recording device, opens
-// output device 1 at 44100 Hz and starts output. Failures are shown through
-// `messages`; a missing recording device is silent. Returns true when output
-// was started; the caller ends the process otherwise.
+// Checks the library version, opens output device 1 at 44100 Hz and starts
+// output. Failures are shown through `messages`, each box with the library's
+// reason below its text. Returns true when output was started; the caller
+// ends the process otherwise.
 bool StartAudio(audio::AudioLibrary& audio, UserMessages& messages);
 
 }  // namespace tavo::engine

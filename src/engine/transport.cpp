@@ -5,6 +5,8 @@
 #include <chrono>
 #include <random>
 
+#include "playlist/expand_playlists.h"
+
 namespace tavo::engine {
 
 namespace {
@@ -26,11 +28,28 @@ void Transport::SetRandomLine(RandomLine randomLine) {
     randomLine_ = randomLine ? std::move(randomLine) : RandomLine(&ClockSeededRandomLine);
 }
 
-void Transport::PlayLine(int index) {
+bool Transport::PlayLine(int index) {
+    resumeLine_ = -1;
     const int playable = std::min<int>(list_.Count(), int(list_.Tracks.size()));
     if (index < 0 || index >= playable)
-        return;
-    player_.PlayFile(list_.Tracks[size_t(index)].FileName);
+        return false;
+    return player_.PlayFile(list_.Tracks[size_t(index)].FileName);
+}
+
+void Transport::ResumeAt(int line, double seconds) {
+    State().SetCurrentTrack(line);
+    resumeLine_ = line;
+    resumeSeconds_ = seconds;
+}
+
+double Transport::CurrentPosition() const {
+    audio::AudioLibrary& audio = player_.Audio();
+    const HSTREAM stream = player_.CurrentStream();
+    if (stream == 0)
+        return resumeLine_ == CurrentTrack() ? resumeSeconds_ : 0.0;
+    const audio::QWORD bytes = audio.ChannelGetPosition(stream, audio::POS_BYTE);
+    const double seconds = audio.ChannelBytes2Seconds(stream, bytes);
+    return seconds > 0 ? seconds : 0.0;
 }
 
 void Transport::Play() {
@@ -45,7 +64,14 @@ void Transport::Play() {
     if (selected < 0 || selected >= list_.Count())
         return;
     State().SetCurrentTrack(selected);
-    PlayLine(selected);
+    const bool resume = resumeLine_ == selected && resumeSeconds_ > 0;
+    const double seconds = resumeSeconds_;
+    if (PlayLine(selected) && resume) {
+        audio::AudioLibrary& audio = player_.Audio();
+        const HSTREAM started = player_.CurrentStream();
+        audio.ChannelSetPosition(started, audio.ChannelSeconds2Bytes(started, seconds),
+                                 audio::POS_BYTE);
+    }
     State().Announce();
 }
 
@@ -117,10 +143,12 @@ void Transport::Previous() {
 void Transport::OpenFiles(const QStringList& chosen) {
     if (chosen.isEmpty())
         return;
+    const QStringList files = playlist::EntryPaths(playlist::ExpandPlaylists(chosen));
     list_.ClearLines();
-    for (const QString& file : chosen)
+    for (const QString& file : files)
         list_.AddTrack(file, list_.Count());
-    player_.PlayFile(chosen.front());
+    if (!files.isEmpty())
+        player_.PlayFile(files.front());
     State().Announce();
 }
 
@@ -130,6 +158,7 @@ void Transport::PlayHandedFiles(const QStringList& fileNames) {
         if (!fileName.isEmpty() && QFileInfo(fileName).isFile())
             files.append(fileName);
     }
+    files = playlist::EntryPaths(playlist::ExpandPlaylists(files));
     if (files.isEmpty())
         return;
     audio::AudioLibrary& audio = player_.Audio();
@@ -193,7 +222,9 @@ void Transport::WMTrackEnd() {
         next = randomLine_(lines);
     State().SetCurrentTrack(next);
     if (next <= lines - 1) {
-        PlayLine(next);
+        // A line whose file has vanished, or no longer opens, is passed over.
+        while (!PlayLine(next) && !RandomPlayFlag() && next < lines - 1)
+            State().SetCurrentTrack(++next);
     } else if (RepeatFlag()) {
         State().SetCurrentTrack(0);
         PlayLine(0);

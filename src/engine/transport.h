@@ -41,14 +41,15 @@ class Transport : public QObject {
     // the list does. A line without a playable file plays nothing but is
     // still the current line; an index outside the list does nothing.
     void PlayListLine(int index);
-    // Replaces the list by `chosen` and plays the first; CurrentTrack is kept.
+    // Replaces the list by `chosen` (a playlist file by its entries) and plays
+    // the first; CurrentTrack is kept.
     // An empty list (a cancelled dialog) does nothing.
     void OpenFiles(const QStringList& chosen);
     // A file handed over by a second start: the list becomes this one file,
     // selected and current, and it plays. Anything but a file does nothing.
     void PlayHandedFile(const QString& fileName) { PlayHandedFiles({fileName}); }
     // Several files: the list becomes those of them that are files, in their
-    // order, and the first plays.
+    // order (a playlist file gives its entries), and the first plays.
     void PlayHandedFiles(const QStringList& fileNames);
     // Moves the current stream to `bytes` from its start.
     void Seek(audio::QWORD bytes);
@@ -66,6 +67,15 @@ class Transport : public QObject {
     // must not move the list on.
     void HandleTrackEnd(const TrackEndEvent& event);
 
+    // Makes `line` the current line; the next Play that finds no stream
+    // loaded starts it at
+    // `seconds` rather than at its start, if that line is the one it plays;
+    // any start forgets it. Set for the list kept from the last run.
+    void ResumeAt(int line, double seconds);
+    // Where the current line stands: seconds into the current stream, or
+    // the resume position while nothing has been played yet.
+    double CurrentPosition() const;
+
     // Replaces the clock-seeded generator of random play (for tests).
     void SetRandomLine(RandomLine randomLine);
 
@@ -82,12 +92,14 @@ class Transport : public QObject {
   private:
     PlaybackState& State() { return player_.MutablePlayback(); }
     // Plays line `index` when it names a line of the list and an entry of
-    // Tracks; anything else plays nothing.
-    void PlayLine(int index);
+    // Tracks; anything else plays nothing. False when nothing was started.
+    bool PlayLine(int index);
 
     StreamPlayer& player_;
     playlist::TrackList& list_;
     RandomLine randomLine_;
+    int resumeLine_ = -1;
+    double resumeSeconds_ = 0;
 };
 
 }  // namespace tavo::engine

@@ -15,19 +15,6 @@ namespace {
 
 using skins::SkinCatalogue;
 
-constexpr int kSliderLeft = 79;
-constexpr int kSliderStep = 18;
-constexpr int kSliderTop = 37;
-constexpr int kSliderWidth = 14;
-constexpr int kSliderHeight = 63;
-constexpr QPoint kOnOffPlace(10, 10);
-
-QImage CutOut(const QImage& bitmap, const skins::SkinRect& source) {
-    QImage picture = skins::BlankPicture(QSize(source.Width(), source.Height()));
-    skins::CutPicture(bitmap, source, picture);
-    return picture;
-}
-
 QString Text(std::string_view text) {
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
@@ -46,20 +33,55 @@ TEqForm::TEqForm(Context context, QWidget* parent)
     context_.player.FloatStreamFlag =
         SetUpEffects(context_.audio, context_.messages, context_.requestTerminate);
 
-    const QImage eqmain =
-        skins::LoadSkinPicture(context_.skinDir, Text(SkinCatalogue::EqBackground.File));
-    CreateBackground(eqmain);
+    CreateBackground();
     CreateOnOffButton();
-    CreateBandSliders(eqmain);
+    CreateBandSliders();
+    skins::SkinPainter painter;
+    AddSkinTargets(painter);
+    painter.PaintFrom(context_.skinDir);
+    // Max after the pictures: PositionsPerPixel = 30 / (63 - 11).
+    for (auto& slider : Bands) {
+        slider->setMax(kBandSliderMax);
+        slider->setPosition(kBandSliderMiddle);
+    }
 }
 
 TEqForm::~TEqForm() = default;
 
-void TEqForm::CreateBackground(const QImage& eqmain) {
+void TEqForm::AddSkinTargets(skins::SkinPainter& painter) {
+    using skins::SkinSlot;
+    painter.On(SkinCatalogue::EqOnOffButton.Name,
+               [this](const skins::SkinBinding& binding, const QImage& eqmain) {
+                   controls::TTavoCheckedButton& onOff = *EqOnOffButton;
+                   const skins::CheckedButtonCut& cut = SkinCatalogue::EqOnOffButton;
+                   if (onOff.Normal().isNull())
+                       onOff.sizePictures(QSize(cut.Width, cut.Height));
+                   QImage& picture = binding.Slot == SkinSlot::Normal        ? onOff.Normal()
+                                     : binding.Slot == SkinSlot::EnterButton ? onOff.EnterButton()
+                                                                             : onOff.CheckButton();
+                   skins::CutPicture(eqmain, binding.Source, picture);
+                   // Shown at once rather than at the next pass of the pointer.
+                   onOff.update();
+               });
+    painter.On(SkinCatalogue::EqBackground.Name,
+               [this](const skins::SkinBinding& binding, const QImage& eqmain) {
+                   skins::CutPicture(eqmain, binding.Source, EqBackground->canvas());
+               });
+    painter.On(SkinCatalogue::EqBand.Name,
+               [this](const skins::SkinBinding& binding, const QImage& eqmain) {
+                   const QImage picture = skins::BindingPicture(binding, eqmain);
+                   for (auto& slider : Bands) {
+                       skins::SetSliderPicture(*slider, binding.Slot, picture);
+                       slider->update();
+                   }
+               });
+}
+
+void TEqForm::CreateBackground() {
     EqBackground = std::make_unique<controls::TTavoPanel>(this);
     EqBackground->setObjectName(Text(SkinCatalogue::EqBackground.Name));
-    EqBackground->setGeometry(0, 0, DesignedWidth, DesignedHeight);
-    skins::CutPicture(eqmain, SkinCatalogue::EqBackground.Source, EqBackground->canvas());
+    EqBackground->setGeometry(
+        SkinCatalogue::EqPlace(SkinCatalogue::EqBackground.Name).Rect(width()));
     connect(EqBackground.get(), &controls::TTavoImage::onMouseDown, this,
             [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
                 BackgroundMouseDown(x, y);
@@ -74,19 +96,18 @@ void TEqForm::CreateOnOffButton() {
     const skins::CheckedButtonCut& cut = SkinCatalogue::EqOnOffButton;
     EqOnOffButton = std::make_unique<controls::TTavoCheckedButton>(this);
     EqOnOffButton->setObjectName(Text(cut.Name));
-    EqOnOffButton->setGeometry(QRect(kOnOffPlace, QSize(cut.Width, cut.Height)));
+    EqOnOffButton->setGeometry(SkinCatalogue::EqPlace(cut.Name).Rect(width()));
     // Fresh pictures of the button's size; the skin paints them.
     EqOnOffButton->sizePictures(QSize(cut.Width, cut.Height));
     connect(EqOnOffButton.get(), &controls::TTavoCheckedButton::onClick, this,
             &TEqForm::EqOnOffClick);
 }
 
-void TEqForm::CreateBandSliders(const QImage& eqmain) {
-    const skins::SliderCut& cut = SkinCatalogue::EqBand;
+void TEqForm::CreateBandSliders() {
+    const QRect first = SkinCatalogue::EqPlace(SkinCatalogue::EqBand.Name).Rect(width());
     for (int band = 0; band < BandCount; ++band) {
         auto slider = std::make_unique<controls::TEqControl>(this);
-        slider->setGeometry(kSliderLeft + kSliderStep * band, kSliderTop, kSliderWidth,
-                            kSliderHeight);
+        slider->setGeometry(first.translated(SkinCatalogue::EqBandStep * band, 0));
         slider->setObjectName(Text(kEqBands[band].Name));
         slider->setToolTip(Text(kEqBands[band].Hint));
         // Read once the release is done, so the gain is the one of the
@@ -99,12 +120,6 @@ void TEqForm::CreateBandSliders(const QImage& eqmain) {
                 BandSliderMouseUp(released);
             },
             Qt::QueuedConnection);
-        slider->setBackground(CutOut(eqmain, cut.Background));
-        slider->setSeek(CutOut(eqmain, cut.Seek));
-        slider->setSeekMove(CutOut(eqmain, cut.SeekMove));
-        // Max after the pictures: PositionsPerPixel = 30 / (63 - 11).
-        slider->setMax(kBandSliderMax);
-        slider->setPosition(kBandSliderMiddle);
         Bands[band] = std::move(slider);
     }
 }

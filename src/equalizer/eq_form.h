@@ -20,6 +20,7 @@
 #include "controls/tavo_checked_button.h"
 #include "controls/tavo_panel.h"
 #include "equalizer/eq_effect.h"
+#include "skins/skin_painter.h"
 
 namespace tavo::engine {
 class StreamPlayer;
@@ -73,6 +74,8 @@ class TEqForm : public QWidget {
 
     audio::HFX EqFx() const { return effect_.EqFx(); }
 
+    // Names the window's skinned controls to `painter`.
+    void AddSkinTargets(skins::SkinPainter& painter);
     bool EqOn() const { return EqOnOffButton->Checked(); }
     int BandPosition(int band) const { return int(Bands[size_t(band)]->Position()); }
     // The switch and sliders as the settings kept them. Switched on, the
@@ -82,9 +85,9 @@ class TEqForm : public QWidget {
     bool Dragging() const { return dragging_; }
 
   private:
-    void CreateBackground(const QImage& eqmain);
+    void CreateBackground();
     void CreateOnOffButton();
-    void CreateBandSliders(const QImage& eqmain);
+    void CreateBandSliders();
 
     void BackgroundMouseDown(int x, int y);
     void BackgroundMouseMove(int x, int y);

@@ -9,11 +9,14 @@
 #include "engine/transport.h"
 #include "engine/user_messages.h"
 #include "equalizer/eq_form.h"
+#include "mainwindow/skin_drop.h"
 #include "mainwindow/skin_menu_item.h"
+#include "playlist/expand_playlists.h"
 #include "playlist/track_list.h"
 #include "playlistwindow/tavo_play_list.h"
 #include "skins/skin_bitmap.h"
 #include "skins/skin_dir.h"
+#include "skins/skin_painter.h"
 
 namespace tavo::mainwindow {
 
@@ -38,18 +41,16 @@ TTavoForm::TTavoForm(Context context, QWidget* parent)
     context_.host.LoadConfig(*this);
     SnapPlacesFromSettings();
 
-    const skins::SkinDir& skin = context_.skinDir;
-    playlist::TTavoPlayList& playList = context_.playList;
-    playList.SetCommands(this);
-    playList.ScrollBar->setBackground(
-        skins::LoadSkinPicture(skin, QStringLiteral("scrollbar1.bmp")));
-    playList.ScrollBar->setSeek(skins::LoadSkinPicture(skin, QStringLiteral("scrollbar2.bmp")));
-    playList.ScrollBar->setSeekMove(skins::LoadSkinPicture(skin, QStringLiteral("scrollbar3.bmp")));
-    Analyzer->Spectrum.LoadBackground(true,
-                                      skins::LoadSkinPicture(skin, QStringLiteral("spectr.bmp")));
+    context_.playList.SetCommands(this);
 
     CreateControls();
+    {
+        skins::SkinPainter painter;
+        AddSkinTargets(painter);
+        painter.PaintFrom(context_.skinDir);
+    }
     Analyzer->SetSurfaces(*AnalyzerBox, *LevelsBox, *PosBar);
+    AcceptSkinDrops();
     // The empty first element of Tracks comes with the track list itself.
     ApplySkin(context_.skinDir.Path());
 
@@ -99,6 +100,15 @@ void TTavoForm::FormShow() {
     }
     const QString file = files.isEmpty() ? QString() : files.front();
     if (file.isEmpty()) {
+        return;
+    }
+    playlist::TrackList& tracks = context_.tracks;
+    if (platform::IsPlaylistFile(file)) {
+        for (const QString& entry : playlist::EntryPaths(playlist::ExpandPlaylists({file})))
+            tracks.AddTrack(entry, tracks.Count());
+        context_.playList.ScrollBar->setMax(tracks.Count() - 1);
+        if (tracks.Count() > 0 && !context_.player.PlayFile(tracks.Tracks[0].FileName))
+            context_.messages.ShowError(QStringLiteral("Not Playing File"));
         return;
     }
     if (!context_.player.PlayFile(file)) {

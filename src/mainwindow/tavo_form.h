@@ -56,12 +56,14 @@ class AppDir;
 }
 namespace tavo::skins {
 class SkinDir;
+class SkinPainter;
 struct AnalyzerSettings;
 }  // namespace tavo::skins
 
 namespace tavo::mainwindow {
 
 class TNewMenuItem;
+class SkinDrop;
 
 class TTavoForm : public QWidget, public playlist::PlayListCommands {
     Q_OBJECT
@@ -116,6 +118,12 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
     // skinned windows and reads its skin.ini. A folder that lacks a skin file
     // shows the damaged-skin box and changes nothing but SkinDir.
     void ApplySkin(const QString& folder);
+    // Converts a classic skin (.wsz file or folder of classic bitmaps) into
+    // the user's cache and applies it; the damaged-skin box when it cannot.
+    void ApplyClassicSkin(const QString& source);
+    // Copies a dropped .wsz that converts into the user's skins folder and
+    // applies it; the damaged-skin box for one that does not.
+    void InstallDroppedSkin(const QString& archive);
     void SkinMenuItemClick(const TNewMenuItem& item);
 
     // Mouse handlers shared by the background, the title strip, the title line
@@ -129,7 +137,11 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
     void ButtonCommand(QObject* sender);
     // Esc, the media keys and the volume keys; other keys do nothing.
     void FormKeyDown(int key);
-    void N20Click();  // "Добавить файлы"
+    void N20Click();       // "Добавить файлы"
+    void SaveListClick();  // "Сохранить список..."
+    // Writes the list to `fileName` as M3U8; says so in a message box when
+    // it cannot.
+    bool SaveList(const QString& fileName);
     // Appends `files` to the list, in order; the playing track stays.
     void AddFiles(const QStringList& files);
 
@@ -172,12 +184,13 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
 
     // The popup menu and its items.
     QMenu MainMenu;
-    QAction* N18 = nullptr;      // "О программе"
-    QAction* N20 = nullptr;      // "Добавить файлы"
-    QMenu* N2 = nullptr;         // "Обложки": one item per usable skin
-    QAction* Winamp1 = nullptr;  // "Плагины Winamp"
-    QAction* N22 = nullptr;      // "Плагины"
-    QAction* N24 = nullptr;      // "Выход"
+    QAction* N18 = nullptr;           // "О программе"
+    QAction* N20 = nullptr;           // "Добавить файлы"
+    QAction* SaveListItem = nullptr;  // "Сохранить список..."
+    QMenu* N2 = nullptr;              // "Обложки": one item per usable skin
+    QAction* Winamp1 = nullptr;       // "Плагины Winamp"
+    QAction* N22 = nullptr;           // "Плагины"
+    QAction* N24 = nullptr;           // "Выход"
 
     // The installed skins, listed once during construction.
     skins::SkinList SkinList;
@@ -200,6 +213,16 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
     void BuildSkinMenu();
     void ApplyAnalyzerSettings(const skins::AnalyzerSettings& settings);
     void PaintToggle(controls::TTavoButton& button, bool on);
+    // A .wsz dropped on any of the three windows is installed.
+    void AcceptSkinDrops();
+    void ShowDamagedSkinBox();
+    // Converts `from` into `converted`; false after the damaged-skin box.
+    bool ConvertClassicSkin(const QString& from, const QString& converted);
+    // Applies a converted classic skin that config.ini is to name `source`.
+    void ApplyConvertedSkin(const QString& converted, const QString& source);
+    // Names the window's skinned controls, the playlist's scroll bar and the
+    // spectrum's background to `painter`.
+    void AddSkinTargets(skins::SkinPainter& painter);
     // The places the settings gave pass through the snapping like any other
     // placement: the main window's and the playlist window's.
     void SnapPlacesFromSettings();
@@ -213,6 +236,7 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
     Context context_;
     // The items of the skin submenu, in listing order.
     std::vector<std::unique_ptr<TNewMenuItem>> skinItems_;
+    std::unique_ptr<SkinDrop> skinDrop_;
     bool audioStarted_ = false;
     bool shown_ = false;
     bool closing_ = false;

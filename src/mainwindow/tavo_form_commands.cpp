@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QThread>
 #include <QWindowStateChangeEvent>
@@ -12,8 +13,11 @@
 #include "engine/open_dialog.h"
 #include "engine/stream_player.h"
 #include "engine/transport.h"
+#include "engine/user_messages.h"
 #include "equalizer/eq_form.h"
 #include "mainwindow/tavo_form.h"
+#include "platform/playlist_file.h"
+#include "playlist/expand_playlists.h"
 #include "playlist/track_list.h"
 #include "playlistwindow/tavo_play_list.h"
 
@@ -27,6 +31,8 @@ void TTavoForm::CreateMainMenu() {
     MainMenu.addSeparator();
     N20 = MainMenu.addAction(QStringLiteral("Добавить файлы"));
     connect(N20, &QAction::triggered, this, &TTavoForm::N20Click);
+    SaveListItem = MainMenu.addAction(QStringLiteral("Сохранить список..."));
+    connect(SaveListItem, &QAction::triggered, this, &TTavoForm::SaveListClick);
     MainMenu.addSeparator();
     N2 = MainMenu.addMenu(QStringLiteral("Обложки"));
     Winamp1 = MainMenu.addAction(QStringLiteral("Плагины Winamp"));
@@ -122,11 +128,26 @@ void TTavoForm::N20Click() {
     AddFiles(engine::RunOpenDialog(this));
 }
 
+void TTavoForm::SaveListClick() {
+    const QString fileName = engine::RunSaveListDialog(this);
+    if (!fileName.isEmpty())
+        SaveList(fileName);
+}
+
+bool TTavoForm::SaveList(const QString& fileName) {
+    if (platform::WriteM3u8(fileName, context_.tracks.Entries()))
+        return true;
+    context_.messages.ShowMessage(QStringLiteral("Не удалось сохранить список в %1").arg(fileName),
+                                  QGuiApplication::applicationDisplayName(),
+                                  engine::UserMessages::Icon::Error);
+    return false;
+}
+
 void TTavoForm::AddFiles(const QStringList& files) {
     if (files.isEmpty())
         return;
     playlist::TrackList& tracks = context_.tracks;
-    for (const QString& file : files)
+    for (const QString& file : playlist::EntryPaths(playlist::ExpandPlaylists(files)))
         tracks.AddTrack(file, tracks.Count());
     context_.playList.ScrollBar->setMax(tracks.Count() - 1);
 }

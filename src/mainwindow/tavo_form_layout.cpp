@@ -38,16 +38,16 @@ QString Name(std::string_view name) {
     return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
-// A button of the table below: its cut, place, size and hint.
+// A button of the tables below: its field, Name and hint.
 struct ButtonPlace {
     std::unique_ptr<TTavoButton> TTavoForm::*field;
-    const skins::ButtonCut* cut;
-    int left;  // negative: from the window's right edge, as the title bar buttons
-    int top;
-    int width;
-    int height;
+    std::string_view name;
     const char16_t* hint;
 };
+
+QRect Place(std::string_view name) {
+    return SkinCatalogue::MainPlace(name).Rect(TTavoForm::DesignedWidth);
+}
 
 }  // namespace
 
@@ -69,53 +69,42 @@ void TTavoForm::WireMouse(TTavoImage& control, bool moves) {
 }
 
 void TTavoForm::CreateControls() {
-    const skins::SkinDir& skin = context_.skinDir;
-
     MainPanel = std::make_unique<TTavoPanel>();
-    MainPanel->setGeometry(0, 0, DesignedWidth, DesignedHeight);
-    MainPanel->setPicture(skins::LoadSkinPicture(skin, QStringLiteral("main.bmp")));
+    MainPanel->setGeometry(Place("MainPanel"));
     WireMouse(*MainPanel, true);
     MainPanel->setParent(this);
 
     CreateTextPanels();
 
     TopPanel = std::make_unique<TTavoPanel>();
-    TopPanel->resize(DesignedWidth, 15);
+    TopPanel->setGeometry(Place("TopPanel"));
     WireMouse(*TopPanel, true);
     TopPanel->setParent(this);
-    TopPanel->setPicture(skins::LoadSkinPicture(skin, QStringLiteral("top.bmp")));
-    TopPanel->move(0, 0);
 
     AnalyzerBox = std::make_unique<controls::TTavoBox>(this);
-    AnalyzerBox->setGeometry(25, 37, 80, 30);
+    AnalyzerBox->setGeometry(Place("AnalyzerBox"));
     AnalyzerBox->setToolTip(QStringLiteral("Анализатор"));
     LevelsBox = std::make_unique<controls::TTavoBox>(this);
-    LevelsBox->setGeometry(25, 69, 80, 3);
+    LevelsBox->setGeometry(Place("LevelsBox"));
     LevelsBox->setToolTip(QStringLiteral("Анализатор"));
 
     audio::AudioLibrary& audio = context_.audio;
     VolumeBar = std::make_unique<controls::TVolumeBar>(audio, Sliders, this);
-    VolumeBar->setGeometry(140, 62, 114, 13);
+    VolumeBar->setGeometry(Place("VolumeBar"));
     engine::StreamPlayer& player = context_.player;
     PosBar = std::make_unique<controls::TPosBar>(
         audio, [&player] { return player.CurrentStream(); }, Sliders, this);
-    PosBar->setGeometry(8, 76, 248, 10);
+    PosBar->setGeometry(Place("PosBar"));
     PosBar->SetSeekCommand(
         [&transport = context_.transport](qint64 bytes) { transport.Seek(bytes); });
     VolumeBar->setPosition(std::lrint(double(audio.GetVolume()) * 100));
     connect(&context_.transport, &engine::Transport::seekBarReset, PosBar.get(),
             [this] { PosBar->setPosition(0); });
 
-    PosBar->setBackground(skins::LoadSkinPicture(skin, QStringLiteral("posbar1.bmp")));
-    PosBar->setSeek(skins::LoadSkinPicture(skin, QStringLiteral("posbar2.bmp")));
-    PosBar->setSeekMove(skins::LoadSkinPicture(skin, QStringLiteral("posbar3.bmp")));
     PosBar->setToolTip(QStringLiteral("Позиция"));
 
     CreateButtons();
 
-    VolumeBar->setBackground(skins::LoadSkinPicture(skin, QStringLiteral("volume1.bmp")));
-    VolumeBar->setSeek(skins::LoadSkinPicture(skin, QStringLiteral("volume2.bmp")));
-    VolumeBar->setSeekMove(skins::LoadSkinPicture(skin, QStringLiteral("volume3.bmp")));
     VolumeBar->setToolTip(QStringLiteral("Громкость"));
 
     // The sliders are windows of their own and lie above every picture.
@@ -129,7 +118,7 @@ void TTavoForm::CreateControls() {
 
 void TTavoForm::CreateTextPanels() {
     TavoPanelText = std::make_unique<TTavoPanel>();
-    TavoPanelText->setGeometry(108, 23, 159, 14);
+    TavoPanelText->setGeometry(Place("TavoPanelText"));
     TavoPanelText->setCanvasFontColor(Qt::white);
     TavoPanelText->setParent(this);
     TavoPanelText->setCanvasFont(TahomaFont(kTextFontPixels, true));
@@ -138,7 +127,7 @@ void TTavoForm::CreateTextPanels() {
     TavoPanelText->setObjectName(QStringLiteral("TavoPanelText"));
 
     CpuPanel = std::make_unique<TTavoPanel>();
-    CpuPanel->setGeometry(108, 40, 159, 14);
+    CpuPanel->setGeometry(Place("CpuPanel"));
     CpuPanel->setParent(this);
     CpuPanel->setCanvasFontColor(Qt::white);
     CpuPanel->setCanvasFont(TahomaFont(kTextFontPixels, false));
@@ -147,9 +136,8 @@ void TTavoForm::CreateTextPanels() {
 }
 
 void TTavoForm::CreateButtons() {
-    const skins::SkinDir& skin = context_.skinDir;
     LeftTopButton = std::make_unique<TTavoButton>();
-    LeftTopButton->setGeometry(5, 3, 9, 9);
+    LeftTopButton->setGeometry(Place(SkinCatalogue::LeftTopButton.Name));
     LeftTopButton->setParent(this);
     LeftTopButton->setToolTip(QStringLiteral("Меню"));
     LeftTopButton->setObjectName(Name(SkinCatalogue::LeftTopButton.Name));
@@ -157,56 +145,45 @@ void TTavoForm::CreateButtons() {
             [this] { ButtonCommand(LeftTopButton.get()); });
 
     static const ButtonPlace kTransport[] = {
-        {&TTavoForm::PrevBtn, &SkinCatalogue::PrevBtn, 16, 88, 23, 18, u"Предыдущий трэк"},
-        {&TTavoForm::PlayBtn, &SkinCatalogue::PlayBtn, 39, 88, 23, 18, u"Воспроизведение"},
-        {&TTavoForm::PseBtn, &SkinCatalogue::PseBtn, 62, 88, 23, 18, u"Приостановить"},
-        {&TTavoForm::StopBtn, &SkinCatalogue::StopBtn, 85, 88, 23, 18, u"Остановить"},
-        {&TTavoForm::NextBtn, &SkinCatalogue::NextBtn, 108, 88, 22, 18, u"Следующий трэк"},
-        {&TTavoForm::OpenBtn, &SkinCatalogue::OpenBtn, 138, 88, 20, 16, u"Открыть файл"},
+        {&TTavoForm::PrevBtn, SkinCatalogue::PrevBtn.Name, u"Предыдущий трэк"},
+        {&TTavoForm::PlayBtn, SkinCatalogue::PlayBtn.Name, u"Воспроизведение"},
+        {&TTavoForm::PseBtn, SkinCatalogue::PseBtn.Name, u"Приостановить"},
+        {&TTavoForm::StopBtn, SkinCatalogue::StopBtn.Name, u"Остановить"},
+        {&TTavoForm::NextBtn, SkinCatalogue::NextBtn.Name, u"Следующий трэк"},
+        {&TTavoForm::OpenBtn, SkinCatalogue::OpenBtn.Name, u"Открыть файл"},
     };
     static const ButtonPlace kToggles[] = {
-        {&TTavoForm::RepBtn, nullptr, 210, 89, 28, 15, u"Повторить"},
-        {&TTavoForm::RandBtn, nullptr, 175, 89, 28, 15, u"Случайно проигрывать музыку"},
+        {&TTavoForm::RepBtn, SkinCatalogue::RepBtn.Name, u"Повторить"},
+        {&TTavoForm::RandBtn, SkinCatalogue::RandBtn.Name, u"Случайно проигрывать музыку"},
     };
     static const ButtonPlace kTitleBar[] = {
-        {&TTavoForm::MinBtn, &SkinCatalogue::MinBtn, -31, 3, 9, 9, u"Свернуть"},
-        {&TTavoForm::CseBtn, &SkinCatalogue::CseBtn, -11, 3, 9, 9, u"Закрыть"},
-        {&TTavoForm::MaxBtn, &SkinCatalogue::MaxBtn, -21, 3, 9, 9, u"Максимизация"},
+        {&TTavoForm::MinBtn, SkinCatalogue::MinBtn.Name, u"Свернуть"},
+        {&TTavoForm::CseBtn, SkinCatalogue::CseBtn.Name, u"Закрыть"},
+        {&TTavoForm::MaxBtn, SkinCatalogue::MaxBtn.Name, u"Максимизация"},
     };
-    const auto create = [this](const ButtonPlace& place, const QImage& bitmap, const QString& name,
-                               const skins::SkinRect* normal) {
+    const auto create = [this](const ButtonPlace& place) {
         auto& button = this->*place.field;
         button = std::make_unique<TTavoButton>();
-        const int left = place.left < 0 ? width() + place.left : place.left;
-        button->setGeometry(left, place.top, place.width, place.height);
+        button->setGeometry(SkinCatalogue::MainPlace(place.name).Rect(width()));
         button->setToolTip(QString::fromUtf16(place.hint));
-        button->setObjectName(name);
+        button->setObjectName(Name(place.name));
         WireMouse(*button, false);
         TTavoButton* sender = button.get();
         connect(sender, &TTavoImage::onClick, this, [this, sender] { ButtonCommand(sender); });
         button->setParent(this);
-        if (normal)
-            skins::CutPicture(bitmap, *normal, button->canvas());
     };
 
-    const QImage cbuttons = skins::LoadSkinPicture(skin, QStringLiteral("cbuttons.bmp"));
     for (const ButtonPlace& place : kTransport)
-        create(place, cbuttons, Name(place.cut->Name), &place.cut->Normal);
-
-    const QImage shufrep = skins::LoadSkinPicture(skin, QStringLiteral("shufrep.bmp"));
-    const engine::Transport& transport = context_.transport;
-    create(kToggles[0], shufrep, Name(SkinCatalogue::RepBtn.Name),
-           transport.RepeatFlag() ? &SkinCatalogue::RepBtn.FlagOn : &SkinCatalogue::RepBtn.FlagOff);
-    create(kToggles[1], shufrep, Name(SkinCatalogue::RandBtn.Name),
-           transport.RandomPlayFlag() ? &SkinCatalogue::RandBtn.FlagOn
-                                      : &SkinCatalogue::RandBtn.FlagOff);
+        create(place);
+    for (const ButtonPlace& place : kToggles)
+        create(place);
     connect(&context_.transport, &engine::Transport::repeatFlagChanged, this,
             [this](bool on) { PaintToggle(*RepBtn, on); });
     connect(&context_.transport, &engine::Transport::randomFlagChanged, this,
             [this](bool on) { PaintToggle(*RandBtn, on); });
 
     TimePanel = std::make_unique<TTavoPanel>();
-    TimePanel->setGeometry(40, 20, 60, 16);
+    TimePanel->setGeometry(Place("TimePanel"));
     TimePanel->setParent(this);
     TimePanel->setCanvasFontColor(Qt::white);
     TimePanel->setCanvasFont(TahomaFont(kTimeFontPixels, true));
@@ -215,10 +192,8 @@ void TTavoForm::CreateButtons() {
     TimePanel->setObjectName(QStringLiteral("TimePanel"));
     TimePanel->setToolTip(QStringLiteral("Время: "));
 
-    const QImage titlebar = skins::LoadSkinPicture(skin, QStringLiteral("titlebar.bmp"));
     for (const ButtonPlace& place : kTitleBar)
-        create(place, titlebar, Name(place.cut->Name), &place.cut->Normal);
-    skins::CutPicture(titlebar, SkinCatalogue::LeftTopButton.Normal, LeftTopButton->canvas());
+        create(place);
     WireMouse(*LeftTopButton, false);
 }
 

@@ -1,41 +1,32 @@
 // Skin application and the skin menu: one routine paints the skin into all
 // three skinned windows at start-up and at every switch.
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include "engine/transport.h"
 #include "engine/user_messages.h"
 #include "equalizer/eq_form.h"
+#include "mainwindow/skin_drop.h"
 #include "mainwindow/skin_menu_item.h"
 #include "mainwindow/tavo_form.h"
 #include "platform/app_dir.h"
 #include "playlistwindow/tavo_play_list.h"
 #include "skins/analyzer_settings.h"
+#include "skins/classic_skin.h"
 #include "skins/picture_cut.h"
 #include "skins/skin_bitmap.h"
 #include "skins/skin_catalogue.h"
 #include "skins/skin_dir.h"
 #include "skins/skin_files.h"
+#include "skins/skin_painter.h"
 
 namespace tavo::mainwindow {
 
+using controls::TTavoButton;
 using skins::LoadSkinPicture;
 using skins::SkinCatalogue;
-
-namespace {
-
-// `source` of `bitmap` as a picture of its own size; what lies outside the
-// bitmap stays unpainted.
-QImage CutOut(const QImage& bitmap, const skins::SkinRect& source) {
-    QImage picture = skins::BlankPicture(QSize(source.Width(), source.Height()));
-    skins::CutPicture(bitmap, source, picture);
-    return picture;
-}
-
-void ShowDamagedSkin(engine::UserMessages& messages) {
-    messages.ShowMessage(QStringLiteral("Некоторые файлы скина повреждены. Переустановите обложку"),
-                         QStringLiteral("Ошибка"), engine::UserMessages::Icon::Error);
-}
-
-}  // namespace
 
 void TTavoForm::BuildSkinMenu() {
     SkinList = skins::SkinList::Build(context_.appDir);
@@ -49,7 +40,12 @@ void TTavoForm::BuildSkinMenu() {
 }
 
 void TTavoForm::SkinMenuItemClick(const TNewMenuItem& item) {
-    const QString folder = SkinList[item.SkinIndex].Folder;
+    const skins::TSkinData& data = SkinList[item.SkinIndex];
+    if (!data.ClassicSource.isEmpty()) {
+        ApplyClassicSkin(data.ClassicSource);
+        return;
+    }
+    const QString folder = data.Folder;
     // A skin whose files went away since start-up is passed over silently.
     if (!skins::SkinFilesPresent(folder))
         return;
@@ -58,85 +54,144 @@ void TTavoForm::SkinMenuItemClick(const TNewMenuItem& item) {
     try {
         ApplySkin(folder);
     } catch (const skins::SkinBitmapError&) {
-        ShowDamagedSkin(context_.messages);
+        ShowDamagedSkinBox();
     }
+}
+
+void TTavoForm::ShowDamagedSkinBox() {
+    context_.messages.ShowMessage(
+        QStringLiteral("Некоторые файлы скина повреждены. Переустановите обложку"),
+        QStringLiteral("Ошибка"), engine::UserMessages::Icon::Error);
+}
+
+bool TTavoForm::ConvertClassicSkin(const QString& from, const QString& converted) {
+    if (skins::ConvertClassicSource(
+            from, context_.appDir.SkinsFolder() + QStringLiteral("TavoClassic/"), converted)
+            .Done)
+        return true;
+    ShowDamagedSkinBox();
+    return false;
+}
+
+void TTavoForm::ApplyConvertedSkin(const QString& converted, const QString& source) {
+    try {
+        ApplySkin(converted);
+    } catch (const skins::SkinBitmapError&) {
+        ShowDamagedSkinBox();
+        return;
+    }
+    // Named in config.ini relative to the player's folder when it lies there.
+    const QString& appDir = context_.appDir.Path();
+    if (context_.skinDir.Path() == converted)
+        context_.skinDir.SetClassicSource(source.startsWith(appDir) ? source.mid(appDir.size())
+                                                                    : source);
+}
+
+void TTavoForm::ApplyClassicSkin(const QString& source) {
+    const QString converted = skins::ConvertedSkinFolder(source);
+    if (ConvertClassicSkin(source, converted))
+        ApplyConvertedSkin(converted, source);
+}
+
+void TTavoForm::InstallDroppedSkin(const QString& archive) {
+    const QFileInfo dropped(archive);
+    const QString folder = context_.appDir.SkinsFolders().last();
+    const QString installed = folder + dropped.fileName();
+    // Converted from where it was dropped first: a skin already installed
+    // under the same name is replaced only by one that can be used.
+    const QString converted = skins::ConvertedSkinFolder(installed);
+    if (!ConvertClassicSkin(archive, converted))
+        return;
+    if (dropped.absoluteFilePath() != QFileInfo(installed).absoluteFilePath()) {
+        const QString part = installed + QStringLiteral(".part");
+        QFile::remove(part);
+        const bool placed = QDir().mkpath(folder) && QFile::copy(archive, part) &&
+                            (!QFileInfo::exists(installed) || QFile::remove(installed)) &&
+                            QFile::rename(part, installed);
+        if (!placed) {
+            QFile::remove(part);
+            ShowDamagedSkinBox();
+            return;
+        }
+    }
+    ApplyConvertedSkin(converted, installed);
+}
+
+void TTavoForm::AcceptSkinDrops() {
+    skinDrop_ =
+        std::make_unique<SkinDrop>([this](const QString& archive) { InstallDroppedSkin(archive); });
+    playlist::TTavoPlayList& playList = context_.playList;
+    for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(&context_.eqForm),
+                            static_cast<QWidget*>(&playList)}) {
+        window->setAcceptDrops(true);
+        window->installEventFilter(skinDrop_.get());
+    }
+    // Installed after the list's own filter, so it sees a drop first.
+    playList.ListBox->viewport()->installEventFilter(skinDrop_.get());
 }
 
 void TTavoForm::ApplySkin(const QString& folder) {
     skins::SkinDir& skin = context_.skinDir;
     skin.Set(folder);
     if (!skins::SkinFilesPresent(skin.Path())) {
-        ShowDamagedSkin(context_.messages);
+        ShowDamagedSkinBox();
         return;
     }
 
-    playlist::TTavoPlayList& playList = context_.playList;
-    playList.PlEditBitmap = LoadSkinPicture(skin, QStringLiteral("pledit.bmp"));
-    playList.LayoutFrame();
-
-    MainPanel->setPicture(LoadSkinPicture(skin, QStringLiteral("main.bmp")));
-    controls::TTavoScrollBar& scrollBar = *playList.ScrollBar;
-    scrollBar.setBackground(LoadSkinPicture(skin, QStringLiteral("scrollbar1.bmp")));
-    scrollBar.setSeek(LoadSkinPicture(skin, QStringLiteral("scrollbar2.bmp")));
-    scrollBar.setSeekMove(LoadSkinPicture(skin, QStringLiteral("scrollbar3.bmp")));
-    scrollBar.update();
-    TopPanel->setPicture(LoadSkinPicture(skin, QStringLiteral("top.bmp")));
-    PosBar->setBackground(LoadSkinPicture(skin, QStringLiteral("posbar1.bmp")));
-    PosBar->setSeek(LoadSkinPicture(skin, QStringLiteral("posbar2.bmp")));
-    PosBar->setSeekMove(LoadSkinPicture(skin, QStringLiteral("posbar3.bmp")));
-    PosBar->update();
-    VolumeBar->setBackground(LoadSkinPicture(skin, QStringLiteral("volume1.bmp")));
-    VolumeBar->setSeek(LoadSkinPicture(skin, QStringLiteral("volume2.bmp")));
-    VolumeBar->setSeekMove(LoadSkinPicture(skin, QStringLiteral("volume3.bmp")));
-    VolumeBar->update();
-
-    // One work bitmap at a time.
-    QImage work = LoadSkinPicture(skin, QStringLiteral("eqmain.bmp"));
-    equalizer::TEqForm& eq = context_.eqForm;
-    controls::TTavoCheckedButton& onOff = *eq.EqOnOffButton;
-    const skins::CheckedButtonCut& onOffCut = SkinCatalogue::EqOnOffButton;
-    if (onOff.Normal().isNull())
-        onOff.sizePictures(QSize(onOffCut.Width, onOffCut.Height));
-    skins::CutPicture(work, onOffCut.Normal, onOff.Normal());
-    skins::CutPicture(work, onOffCut.EnterButton, onOff.EnterButton());
-    skins::CutPicture(work, onOffCut.CheckButton, onOff.CheckButton());
-    // Shown at once rather than at the next pass of the pointer.
-    onOff.update();
-    skins::CutPicture(work, SkinCatalogue::EqBackground.Source, eq.EqBackground->canvas());
-    const skins::SliderCut& band = SkinCatalogue::EqBand;
-    for (auto& slider : eq.Bands) {
-        slider->setBackground(CutOut(work, band.Background));
-        slider->setSeek(CutOut(work, band.Seek));
-        slider->setSeekMove(CutOut(work, band.SeekMove));
-        slider->update();
-    }
-
-    work = LoadSkinPicture(skin, QStringLiteral("cbuttons.bmp"));
-    const std::pair<controls::TTavoButton*, const skins::ButtonCut*> transportButtons[] = {
-        {PrevBtn.get(), &SkinCatalogue::PrevBtn}, {PlayBtn.get(), &SkinCatalogue::PlayBtn},
-        {PseBtn.get(), &SkinCatalogue::PseBtn},   {StopBtn.get(), &SkinCatalogue::StopBtn},
-        {NextBtn.get(), &SkinCatalogue::NextBtn}, {OpenBtn.get(), &SkinCatalogue::OpenBtn}};
-    for (const auto& [button, cut] : transportButtons)
-        skins::CutPicture(work, cut->Normal, button->canvas());
-    work = LoadSkinPicture(skin, QStringLiteral("shufrep.bmp"));
-    const engine::Transport& transport = context_.transport;
-    skins::CutPicture(
-        work, transport.RepeatFlag() ? SkinCatalogue::RepBtn.FlagOn : SkinCatalogue::RepBtn.FlagOff,
-        RepBtn->canvas());
-    skins::CutPicture(
-        work,
-        transport.RandomPlayFlag() ? SkinCatalogue::RandBtn.FlagOn : SkinCatalogue::RandBtn.FlagOff,
-        RandBtn->canvas());
-    work = LoadSkinPicture(skin, QStringLiteral("titlebar.bmp"));
-    skins::CutPicture(work, SkinCatalogue::MinBtn.Normal, MinBtn->canvas());
-    skins::CutPicture(work, SkinCatalogue::CseBtn.Normal, CseBtn->canvas());
-    skins::CutPicture(work, SkinCatalogue::MaxBtn.Normal, MaxBtn->canvas());
-    skins::CutPicture(work, SkinCatalogue::LeftTopButton.Normal, LeftTopButton->canvas());
-    work = QImage();
-    // The spectrum's background follows the skin as well.
-    Analyzer->Spectrum.LoadBackground(true, LoadSkinPicture(skin, QStringLiteral("spectr.bmp")));
+    skins::SkinPainter painter;
+    context_.playList.AddSkinTargets(painter);
+    AddSkinTargets(painter);
+    context_.eqForm.AddSkinTargets(painter);
+    painter.PaintFrom(skin);
 
     ApplyAnalyzerSettings(skins::AnalyzerSettings::Read(skin.Path()));
+}
+
+void TTavoForm::AddSkinTargets(skins::SkinPainter& painter) {
+    using skins::SkinBinding;
+    for (controls::TTavoPanel* panel : {MainPanel.get(), TopPanel.get()}) {
+        painter.On(panel == MainPanel.get() ? "MainPanel" : "TopPanel",
+                   [panel](const SkinBinding&, const QImage& file) { panel->setPicture(file); });
+    }
+    const auto slider = [&painter](std::string_view name, controls::TSliderControl& target) {
+        painter.On(name, [&target](const SkinBinding& binding, const QImage& file) {
+            skins::SetSliderPicture(target, binding.Slot, skins::BindingPicture(binding, file));
+            target.update();
+        });
+    };
+    slider("ScrollBar", *context_.playList.ScrollBar);
+    slider("PosBar", *PosBar);
+    slider("VolumeBar", *VolumeBar);
+    const std::pair<std::string_view, TTavoButton*> buttons[] = {
+        {SkinCatalogue::PrevBtn.Name, PrevBtn.get()},
+        {SkinCatalogue::PlayBtn.Name, PlayBtn.get()},
+        {SkinCatalogue::PseBtn.Name, PseBtn.get()},
+        {SkinCatalogue::StopBtn.Name, StopBtn.get()},
+        {SkinCatalogue::NextBtn.Name, NextBtn.get()},
+        {SkinCatalogue::OpenBtn.Name, OpenBtn.get()},
+        {SkinCatalogue::MinBtn.Name, MinBtn.get()},
+        {SkinCatalogue::CseBtn.Name, CseBtn.get()},
+        {SkinCatalogue::MaxBtn.Name, MaxBtn.get()},
+        {SkinCatalogue::LeftTopButton.Name, LeftTopButton.get()}};
+    for (const auto& [name, button] : buttons) {
+        painter.On(name, [button](const SkinBinding& binding, const QImage& file) {
+            skins::CutPicture(file, binding.Source, button->canvas());
+        });
+    }
+    const engine::Transport& transport = context_.transport;
+    painter.On(
+        SkinCatalogue::RepBtn.Name, [this, &transport](const SkinBinding& b, const QImage& file) {
+            skins::CutPicture(file, transport.RepeatFlag() ? b.FlagOn : b.Source, RepBtn->canvas());
+        });
+    painter.On(SkinCatalogue::RandBtn.Name,
+               [this, &transport](const SkinBinding& b, const QImage& file) {
+                   skins::CutPicture(file, transport.RandomPlayFlag() ? b.FlagOn : b.Source,
+                                     RandBtn->canvas());
+               });
+    // The spectrum's background follows the skin as well.
+    painter.On("SpectrumBackground", [this](const SkinBinding&, const QImage& file) {
+        Analyzer->Spectrum.LoadBackground(true, file);
+    });
 }
 
 void TTavoForm::ApplyAnalyzerSettings(const skins::AnalyzerSettings& settings) {

@@ -5,9 +5,11 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "audio/audio_library.h"
+#include "platform/playlist_file.h"
 #include "playlist/track_tags.h"
 
 namespace tavo::playlist {
@@ -24,8 +26,8 @@ struct TMusicInfo {
     QString Album;
     int32_t TrackNumber = 0;  // 0 when the tag has none
     int32_t Year = 0;         // 0 when the tag has none
-    double Seconds = 0;         // play time as measured, 0 when unknown
-    uint64_t Serial = 0;        // names the line while it lasts; new for every added line
+    double Seconds = 0;       // play time as measured, 0 when unknown
+    uint64_t Serial = 0;      // names the line while it lasts; new for every added line
 };
 
 // Tracks always holds one element more than the list has lines: element i
@@ -41,8 +43,20 @@ class TrackList : public QObject {
     // Adds one file as line `index` (callers pass Count()). A missing file or
     // one the audio library cannot open leaves everything unchanged.
     void AddTrack(const QString& fileName, int index);
+    // Adds a track measured by MeasureTrack as line `index` (callers pass
+    // Count()).
+    void AppendMeasured(TMusicInfo track, int index);
+
+    // Appends a line for `entry` from what is known about it, without opening
+    // the file (which may have vanished): the title and play time given, or
+    // the file-name title and no play time.
+    void AddRemembered(const platform::PlaylistEntry& entry);
+    // The lines as playlist entries, with their titles, play times and rates.
+    std::vector<platform::PlaylistEntry> Entries() const;
 
     int Count() const { return int(lines_.size()); }
+    // The library the tracks are measured with.
+    audio::AudioLibrary& Audio() const { return audio_; }
     const QStringList& Lines() const { return lines_; }
     // Removes all lines; Tracks keeps its elements.
     void ClearLines();
@@ -59,11 +73,19 @@ class TrackList : public QObject {
     void selectionChanged();
 
   private:
+    // Grows Tracks past the element of the new line and appends its text.
+    void AppendLine();
+
     audio::AudioLibrary& audio_;
     QStringList lines_;
     int itemIndex_ = -1;
     uint64_t lastSerial_ = 0;
 };
+
+// What AddTrack learns about a file: it opens it with the audio library
+// (released at once) and reads its tag. nullopt for a missing file or one
+// the library cannot open. Touches no list, so it may run on any thread.
+std::optional<TMusicInfo> MeasureTrack(audio::AudioLibrary& audio, const QString& fileName);
 
 // Display title of a file: "Artist - Title" from its tag (ReadTrackTags),
 // otherwise the file name without folder and extension; never empty.

@@ -1,6 +1,7 @@
 // The kHz text the playlist shows for a track.
 
 #include <cmath>
+#include <iterator>
 
 #include "playlist/track_list.h"
 

@@ -28,9 +28,10 @@ QImage Load(const skins::SkinDir& skinDir, const char* name) {
 const RowPictures& RowBitmaps::For(const skins::SkinDir& skinDir) {
     if (loaded_ && folder_ == skinDir.Path())
         return pictures_;
-    pictures_ = RowPictures{Load(skinDir, "song.bmp"), Load(skinDir, "song1.bmp"),
-                            Load(skinDir, "song2.bmp"), Load(skinDir, "item.bmp"),
-                            Load(skinDir, "itemselect.bmp")};
+    pictures_ =
+        RowPictures{Load(skinDir, "song.bmp"),       Load(skinDir, "song1.bmp"),
+                    Load(skinDir, "song2.bmp"),      Load(skinDir, "item.bmp"),
+                    Load(skinDir, "itemselect.bmp"), skins::PlaylistColours::Read(skinDir.Path())};
     folder_ = skinDir.Path();
     loaded_ = true;
     return pictures_;

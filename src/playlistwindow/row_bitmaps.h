@@ -3,11 +3,13 @@
 // "item.bmp", "itemselect.bmp"), read from the skin folder when rows are
 // painted and kept until the folder changes or Forget() is called, so that
 // painting a row loads no file. A bitmap that cannot be read is an empty
-// picture, and the row is drawn without it.
+// picture, and the row is drawn without it. The colours of skin.ini are
+// read with them.
 
 #include <QImage>
 #include <QString>
 
+#include "skins/playlist_colours.h"
 #include "skins/skin_dir.h"
 
 namespace tavo::playlist {
@@ -18,6 +20,7 @@ struct RowPictures {
     QImage SelectedSong;
     QImage Item;        // background of the playing row
     QImage ItemSelect;  // background of a selected row
+    skins::PlaylistColours Colours;
 };
 
 class RowBitmaps {

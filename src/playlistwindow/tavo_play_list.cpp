@@ -14,8 +14,10 @@
 #include "playlist/track_list.h"
 #include "playlistwindow/frame_picture.h"
 #include "playlistwindow/resize_bounds.h"
+#include "skins/playlist_colours.h"
 #include "skins/skin_bitmap.h"
 #include "skins/skin_dir.h"
+#include "skins/skin_painter.h"
 
 namespace tavo::playlist {
 
@@ -46,7 +48,11 @@ TTavoPlayList::TTavoPlayList(Context context, QWidget* parent)
     setFont(WindowFont());
     setGeometry(DesignedLeft, DesignedTop, DesignedWidth, DesignedHeight);
 
-    PlEditBitmap = skins::LoadSkinPicture(context_.skinDir, QStringLiteral("pledit.bmp"));
+    {
+        skins::SkinPainter painter;
+        AddSkinTargets(painter);
+        painter.PaintFrom(context_.skinDir);
+    }
 
     FramePanel = std::make_unique<controls::TTavoPanel>(this);
     FramePanel->setObjectName(QStringLiteral("FramePanel"));
@@ -96,9 +102,31 @@ TTavoPlayList::TTavoPlayList(Context context, QWidget* parent)
 
     SyncLines();
     LayoutFrame();
+    ShowRowBackground();
 }
 
 TTavoPlayList::~TTavoPlayList() = default;
+
+void TTavoPlayList::AddSkinTargets(skins::SkinPainter& painter) {
+    painter.On("PlEditBitmap", [this](const skins::SkinBinding&, const QImage& pledit) {
+        PlEditBitmap = pledit;
+        // At construction the frame is laid out once the controls exist.
+        if (FramePanel)
+            LayoutFrame();
+        if (ListBox)
+            ShowRowBackground();
+    });
+}
+
+void TTavoPlayList::ShowRowBackground() {
+    // Below the last row the list shows the skin's row background.
+    const QColor background =
+        skins::PlaylistColours::Read(context_.skinDir.Path()).NormalBG.value_or(Qt::black);
+    QPalette colours = ListBox->palette();
+    colours.setColor(QPalette::Base, background);
+    colours.setColor(QPalette::Window, background);
+    ListBox->setPalette(colours);
+}
 
 void TTavoPlayList::LayoutFrame() {
     const int w = width();

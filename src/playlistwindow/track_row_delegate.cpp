@@ -89,11 +89,13 @@ void TrackRowDelegate::DrawTrackItem(QPainter& canvas, int index, const QRect& r
     const RowText& texts = texts_.For(index, tracks_.Lines()[index], track, row.x() + row.width());
     const QPoint icon = row.topLeft();
 
+    const skins::PlaylistColours& colours = pictures.Colours;
     if (selected) {
-        canvas.fillRect(row, Qt::white);
+        canvas.fillRect(row, colours.SelectedBG.value_or(Qt::white));
         DrawSlices(canvas, pictures.ItemSelect, row);
         canvas.drawImage(icon, pictures.SelectedSong);
-        DrawTexts(canvas, texts, row, Qt::black, Qt::white);
+        const QColor text = colours.NormalText.value_or(Qt::black);
+        DrawTexts(canvas, texts, row, text, colours.NormalText.value_or(Qt::white));
         return;
     }
 
@@ -101,17 +103,20 @@ void TrackRowDelegate::DrawTrackItem(QPainter& canvas, int index, const QRect& r
     const QImage& item = pictures.Item;
     const QSize itemSize = platform::SkinSize(item);
     const bool itemCoversRow = itemSize.width() >= 20 && itemSize.height() >= row.height();
-    canvas.fillRect(row, Qt::black);
+    canvas.fillRect(row, colours.NormalBG.value_or(Qt::black));
     if (!playing || !itemCoversRow) {
         canvas.drawImage(icon, pictures.Song);
-        DrawTexts(canvas, texts, row, Qt::white, kLineTwoBlue);
+        DrawTexts(canvas, texts, row, colours.NormalText.value_or(Qt::white),
+                  colours.NormalText.value_or(kLineTwoBlue));
     }
     if (!playing)
         return;
 
     DrawSlices(canvas, item, row);
     canvas.drawImage(icon, pictures.PlayingSong);
-    DrawTexts(canvas, texts, row, Qt::white, texts.Shortened ? kLineTwoBlue : QColor(Qt::white));
+    const QColor current = colours.CurrentText.value_or(Qt::white);
+    DrawTexts(canvas, texts, row, current,
+              texts.Shortened ? colours.CurrentText.value_or(kLineTwoBlue) : current);
 }
 
 }  // namespace tavo::playlist

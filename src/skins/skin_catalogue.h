@@ -19,6 +19,15 @@
 
 namespace tavo::skins {
 
+// The 22 bitmaps every skin folder holds, in the order the check tests them.
+// "skin.ini" is not among them. The build reads this list as well.
+inline constexpr std::array<std::string_view, 22> kSkinFiles{
+    "top.bmp",     "main.bmp",       "spectr.bmp",     "titlebar.bmp",   "cbuttons.bmp",
+    "eqmain.bmp",  "scrollbar1.bmp", "scrollbar2.bmp", "scrollbar3.bmp", "volume1.bmp",
+    "volume2.bmp", "volume3.bmp",    "posbar1.bmp",    "posbar2.bmp",    "posbar3.bmp",
+    "song.bmp",    "song1.bmp",      "song2.bmp",      "pledit.bmp",     "shufrep.bmp",
+    "item.bmp",    "itemselect.bmp"};
+
 // A push button that its window paints: the normal picture at construction and
 // at every skin application, the pressed picture at a press, the released one
 // at the release. Pressed and released cuts may be lower than the picture; the
@@ -123,6 +132,45 @@ struct CatalogueCut {
     std::string_view File;
     std::string_view Target;
     SkinRect Source;
+};
+
+// Where a control lies in its window, in skin pixels. A negative Left counts
+// from the window's right edge (the title bar buttons).
+struct ControlPlace {
+    std::string_view Name;
+    int Left;
+    int Top;
+    int Width;
+    int Height;
+
+    constexpr QRect Rect(int windowWidth) const {
+        return QRect(Left < 0 ? windowWidth + Left : Left, Top, Width, Height);
+    }
+};
+
+// What a binding paints of its control.
+enum class SkinSlot {
+    Picture,     // the control's whole picture (setPicture, or a bitmap the window keeps)
+    Canvas,      // cut into the control's canvas
+    Background,  // a slider's track
+    Seek,        // a slider's thumb
+    SeekMove,    // a slider's thumb while dragged
+    Normal,      // a checked button's three pictures
+    EnterButton,
+    CheckButton,
+    Flag,  // Source while the control's flag is off, FlagOn while it is on
+};
+
+// One picture a skin gives a control: the file, the cut (an empty Source
+// takes the whole file) and the control and slot it goes to.
+struct SkinBinding {
+    std::string_view File;
+    std::string_view Control;
+    SkinSlot Slot;
+    SkinRect Source;
+    SkinRect FlagOn;
+
+    constexpr bool WholeFile() const { return Source.Width() <= 0 || Source.Height() <= 0; }
 };
 
 struct SkinCatalogue {
@@ -292,6 +340,92 @@ struct SkinCatalogue {
     }};
     static constexpr std::array<std::string_view, 2> RowBackgroundFiles{"item.bmp",
                                                                         "itemselect.bmp"};
+
+    // Where each control of the main window lies, in the order of its
+    // stacking (later ones above earlier ones).
+    static constexpr std::array<ControlPlace, 21> MainWindowPlaces{{
+        {"MainPanel", 0, 0, 275, 116},   {"TavoPanelText", 108, 23, 159, 14},
+        {"CpuPanel", 108, 40, 159, 14},  {"TopPanel", 0, 0, 275, 15},
+        {"AnalyzerBox", 25, 37, 80, 30}, {"LevelsBox", 25, 69, 80, 3},
+        {"VolumeBar", 140, 62, 114, 13}, {"PosBar", 8, 76, 248, 10},
+        {"LeftTopButton", 5, 3, 9, 9},   {"PrevBtn", 16, 88, 23, 18},
+        {"PlayBtn", 39, 88, 23, 18},     {"PseBtn", 62, 88, 23, 18},
+        {"StopBtn", 85, 88, 23, 18},     {"NextBtn", 108, 88, 22, 18},
+        {"OpenBtn", 138, 88, 20, 16},    {"RepBtn", 210, 89, 28, 15},
+        {"RandBtn", 175, 89, 28, 15},    {"TimePanel", 40, 20, 60, 16},
+        {"MinBtn", -31, 3, 9, 9},        {"CseBtn", -11, 3, 9, 9},
+        {"MaxBtn", -21, 3, 9, 9},
+    }};
+
+    // The equalizer window; the ten band sliders follow the first one at
+    // EqBandStep pixels to the right each.
+    static constexpr std::array<ControlPlace, 3> EqualizerPlaces{{
+        {"EqBackground", 0, 0, 275, 116},
+        {"EqOnOffButton", 10, 10, 25, 12},
+        {"EqBand", 79, 37, 14, 63},
+    }};
+    static constexpr int EqBandStep = 18;
+
+    // The place of control `name` in `places`; a zero place for a name not there.
+    template <size_t N>
+    static constexpr ControlPlace Place(const std::array<ControlPlace, N>& places,
+                                        std::string_view name) {
+        for (const ControlPlace& place : places)
+            if (place.Name == name)
+                return place;
+        return {name, 0, 0, 0, 0};
+    }
+    static constexpr ControlPlace MainPlace(std::string_view name) {
+        return Place(MainWindowPlaces, name);
+    }
+    static constexpr ControlPlace EqPlace(std::string_view name) {
+        return Place(EqualizerPlaces, name);
+    }
+
+    // Every picture a skin application gives the three windows, in the order
+    // it is painted. Consecutive bindings of one file share one reading of it.
+    static constexpr std::array<SkinBinding, 32> Bindings{{
+        {"pledit.bmp", "PlEditBitmap", SkinSlot::Picture, {}, {}},
+        {"main.bmp", "MainPanel", SkinSlot::Picture, {}, {}},
+        {"scrollbar1.bmp", "ScrollBar", SkinSlot::Background, {}, {}},
+        {"scrollbar2.bmp", "ScrollBar", SkinSlot::Seek, {}, {}},
+        {"scrollbar3.bmp", "ScrollBar", SkinSlot::SeekMove, {}, {}},
+        {"top.bmp", "TopPanel", SkinSlot::Picture, {}, {}},
+        {"posbar1.bmp", "PosBar", SkinSlot::Background, {}, {}},
+        {"posbar2.bmp", "PosBar", SkinSlot::Seek, {}, {}},
+        {"posbar3.bmp", "PosBar", SkinSlot::SeekMove, {}, {}},
+        {"volume1.bmp", "VolumeBar", SkinSlot::Background, {}, {}},
+        {"volume2.bmp", "VolumeBar", SkinSlot::Seek, {}, {}},
+        {"volume3.bmp", "VolumeBar", SkinSlot::SeekMove, {}, {}},
+        {EqOnOffButton.File, EqOnOffButton.Name, SkinSlot::Normal, EqOnOffButton.Normal, {}},
+        {EqOnOffButton.File,
+         EqOnOffButton.Name,
+         SkinSlot::EnterButton,
+         EqOnOffButton.EnterButton,
+         {}},
+        {EqOnOffButton.File,
+         EqOnOffButton.Name,
+         SkinSlot::CheckButton,
+         EqOnOffButton.CheckButton,
+         {}},
+        {EqBackground.File, EqBackground.Name, SkinSlot::Canvas, EqBackground.Source, {}},
+        {EqBand.File, EqBand.Name, SkinSlot::Background, EqBand.Background, {}},
+        {EqBand.File, EqBand.Name, SkinSlot::Seek, EqBand.Seek, {}},
+        {EqBand.File, EqBand.Name, SkinSlot::SeekMove, EqBand.SeekMove, {}},
+        {PrevBtn.File, PrevBtn.Name, SkinSlot::Canvas, PrevBtn.Normal, {}},
+        {PlayBtn.File, PlayBtn.Name, SkinSlot::Canvas, PlayBtn.Normal, {}},
+        {PseBtn.File, PseBtn.Name, SkinSlot::Canvas, PseBtn.Normal, {}},
+        {StopBtn.File, StopBtn.Name, SkinSlot::Canvas, StopBtn.Normal, {}},
+        {NextBtn.File, NextBtn.Name, SkinSlot::Canvas, NextBtn.Normal, {}},
+        {OpenBtn.File, OpenBtn.Name, SkinSlot::Canvas, OpenBtn.Normal, {}},
+        {RepBtn.File, RepBtn.Name, SkinSlot::Flag, RepBtn.FlagOff, RepBtn.FlagOn},
+        {RandBtn.File, RandBtn.Name, SkinSlot::Flag, RandBtn.FlagOff, RandBtn.FlagOn},
+        {MinBtn.File, MinBtn.Name, SkinSlot::Canvas, MinBtn.Normal, {}},
+        {CseBtn.File, CseBtn.Name, SkinSlot::Canvas, CseBtn.Normal, {}},
+        {MaxBtn.File, MaxBtn.Name, SkinSlot::Canvas, MaxBtn.Normal, {}},
+        {LeftTopButton.File, LeftTopButton.Name, SkinSlot::Canvas, LeftTopButton.Normal, {}},
+        {"spectr.bmp", "SpectrumBackground", SkinSlot::Picture, {}, {}},
+    }};
 
     // Every source rectangle above with the file it is cut from.
     static std::vector<CatalogueCut> AllCuts();

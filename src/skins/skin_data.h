@@ -10,6 +10,9 @@ struct TSkinData {
     QString Version;     // [SkinData] Version
     QString SkinName;    // [SkinData] SkinName
     QString Folder;      // AppDir + "Skins/" + entry name + "/"
+    // For a classic skin, the .wsz file or the folder of classic bitmaps it
+    // is converted from before use; empty for a Tavo skin.
+    QString ClassicSource;
 };
 
 }  // namespace tavo::skins

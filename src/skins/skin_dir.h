@@ -12,8 +12,13 @@ class SkinDir {
     SkinDir() = default;
     explicit SkinDir(const QString& folder) { Set(folder); }
 
-    // A non-empty folder without a trailing "/" gets one.
+    // A non-empty folder without a trailing "/" gets one. Another folder
+    // than before forgets the classic source.
     void Set(const QString& folder);
+    // For a classic skin converted into Path(): the .wsz file or folder it
+    // came from, as config.ini is to name it; empty for a Tavo skin.
+    void SetClassicSource(const QString& source) { classicSource_ = source; }
+    const QString& ClassicSource() const { return classicSource_; }
     const QString& Path() const { return path_; }
     bool IsEmpty() const { return path_.isEmpty(); }
     // Path() + name, e.g. File("top.bmp").
@@ -21,6 +26,7 @@ class SkinDir {
 
   private:
     QString path_;
+    QString classicSource_;
 };
 
 }  // namespace tavo::skins

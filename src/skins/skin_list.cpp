@@ -1,7 +1,10 @@
 #include "skins/skin_list.h"
 
 #include <QDir>
+#include <QFileInfo>
 
+#include "skins/classic_archive.h"
+#include "skins/classic_skin.h"
 #include "skins/skin_files.h"
 #include "skins/skin_ini.h"
 
@@ -28,6 +31,21 @@ void SkinList::Append(const QString& skinsFolder) {
         const int index = Count();
         TSkinData data;
         data.Folder = skinsFolder + name + u'/';
+        // Classic skins are listed by name alone; they are opened when chosen.
+        if (IsClassicArchiveName(name) && QFileInfo(skinsFolder + name).isFile()) {
+            data.ClassicSource = skinsFolder + name;
+            data.SkinName = QFileInfo(name).completeBaseName();
+            menu_.push_back({index, data.SkinName});
+            items_.push_back(std::move(data));
+            continue;
+        }
+        if (IsClassicFolder(data.Folder)) {
+            data.ClassicSource = skinsFolder + name;
+            data.SkinName = name;
+            menu_.push_back({index, name});
+            items_.push_back(std::move(data));
+            continue;
+        }
         const platform::IniFile ini = ReadSkinIni(data.Folder);
         data.AuthorName =
             ini.ReadString(QStringLiteral("SkinData"), QStringLiteral("AuthorName"), {});

@@ -25,7 +25,9 @@ class SkinList {
     // alike, hidden and system entries left out, "." and ".." skipped, sorted
     // by name without regard to case. Every entry takes the next index and
     // reads [SkinData] of its skin.ini; only folders that pass
-    // SkinFilesPresent get a menu entry. A missing skins folder adds nothing.
+    // SkinFilesPresent get a menu entry. A .wsz file, or a folder of classic
+    // bitmaps, gets one by its name without extension, unopened. A missing
+    // skins folder adds nothing.
     static SkinList Build(const platform::AppDir& appDir);
 
     int Count() const { return int(items_.size()); }

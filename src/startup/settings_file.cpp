@@ -112,7 +112,9 @@ void SaveConfig(const QString& fileName, const SettingsTargets& targets) {
     ini.WriteInteger("Eq", "PosX", targets.eqForm.x());
     ini.WriteInteger("Eq", "PosY", targets.eqForm.y());
 
-    ini.WriteString("Main", "Skin", targets.skinDir.Path());
+    // A classic skin is named by its source: its conversion is only a cache.
+    const QString& classic = targets.skinDir.ClassicSource();
+    ini.WriteString("Main", "Skin", classic.isEmpty() ? targets.skinDir.Path() : classic);
 
     ini.WriteBool("Main", "Replay", targets.transport.RepeatFlag());
     ini.WriteBool("Main", "RandomPlay", targets.transport.RandomPlayFlag());

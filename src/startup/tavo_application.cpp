@@ -17,7 +17,9 @@
 #include "equalizer/eq_form.h"
 #include "mainwindow/tavo_form.h"
 #include "platform/ini_write_error.h"
+#include "playlist/remembered_list.h"
 #include "playlistwindow/tavo_play_list.h"
+#include "startup/classic_skin_choice.h"
 #include "startup/desktop_windows.h"
 #include "startup/read_shell_entry.h"
 #include "startup/settings_file.h"
@@ -78,7 +80,9 @@ QImage TavoApplication::ShellPicture(const QString& entryName) const {
 }
 
 std::optional<int> TavoApplication::Create() {
-    const auto skinFolder = ChooseSkinFolder(appDir_.Path(), appDir_.ConfigFileToRead());
+    const auto classic = ChooseClassicSkin(appDir_.Path(), appDir_.ConfigFileToRead());
+    const auto skinFolder = classic ? std::optional<QString>(classic->Folder)
+                                    : ChooseSkinFolder(appDir_.Path(), appDir_.ConfigFileToRead());
     if (!skinFolder) {
         messages_.ShowMessage(QStringLiteral("Произошла ошибка при загрузке обложки. "
                                              "Переустановите приложение или вручную "
@@ -87,6 +91,8 @@ std::optional<int> TavoApplication::Create() {
         return 1;
     }
     skinDir_.Set(*skinFolder);
+    if (classic)
+        skinDir_.SetClassicSource(classic->Source);
 
     // Every hint of every window shows in the graphic hint window, over the
     // archive's hint picture.
@@ -121,6 +127,7 @@ std::optional<int> TavoApplication::Create() {
     if (!mainWindow_->AudioStarted()) {
         return 1;
     }
+    RestoreList();
     static_assert(visualization::Analyzers::kSpectrumFloats == addons::kRenderFftFloats &&
                   visualization::Analyzers::kSampleBytes == addons::kRenderSampleBytes);
     mainWindow_->Analyzer->SetRenderHook(
@@ -185,6 +192,29 @@ QString TavoApplication::ConfigFileName() const {
     return appDir_.ConfigFile();
 }
 
+QString TavoApplication::RememberedListFileName() const {
+    return appDir_.ConfigFolder() + QStringLiteral("playlist.m3u8");
+}
+
+void TavoApplication::RestoreList() {
+    if (!startFiles_.isEmpty())
+        return;
+    const auto list = playlist::LoadRememberedList(RememberedListFileName());
+    if (!list || list->entries.empty())
+        return;
+    for (const platform::PlaylistEntry& entry : list->entries)
+        tracks_.AddRemembered(entry);
+    playList_->ScrollBar->setMax(tracks_.Count() - 1);
+    tracks_.SetItemIndex(list->current);
+    transport_.ResumeAt(list->current, list->position);
+}
+
+bool TavoApplication::SaveList() {
+    return playlist::SaveRememberedList(
+        RememberedListFileName(),
+        {tracks_.Entries(), std::max(0, transport_.CurrentTrack()), transport_.CurrentPosition()});
+}
+
 bool TavoApplication::StartAudio() {
     return engine::StartAudio(*audio_, messages_);
 }
@@ -205,6 +235,12 @@ std::optional<QString> TavoApplication::WriteSettings(QWidget& mainWindow) {
                              &configuredScale_, audio_.get(), eqForm_.get()});
     } catch (const platform::IniWriteError& error) {
         return QString::fromUtf8(error.what());
+    }
+    if (!SaveList()) {
+        // The settings are saved; a list that cannot be kept does not hold
+        // up the close.
+        std::fprintf(stderr, "tavo: unable to write %s\n",
+                     QFile::encodeName(RememberedListFileName()).constData());
     }
     return std::nullopt;
 }

@@ -81,6 +81,8 @@ class TavoApplication : public mainwindow::MainWindowHost {
     addons::AddonHost& Addons() { return addons_; }
     addons::TPluginForm* PluginForm() { return pluginForm_.get(); }
     QString ConfigFileName() const;
+    // The list kept across runs, beside config.ini.
+    QString RememberedListFileName() const;
 
     // What the main window asks for while it is built and when it closes.
     bool StartAudio() override;
@@ -104,6 +106,12 @@ class TavoApplication : public mainwindow::MainWindowHost {
     controls::GraphicHint* Hints() { return hints_.get(); }
 
   private:
+    // Shows the list kept from the last run, stopped at its current line and
+    // position; a start with a file shows that file instead.
+    void RestoreList();
+    // Writes the list, the current line and the position; false when the
+    // file cannot be written.
+    bool SaveList();
     // The one writer of the settings, for the close and the session's end;
     // the error's text when a value could not be written.
     std::optional<QString> WriteSettings(QWidget& mainWindow);

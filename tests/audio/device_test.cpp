@@ -2,6 +2,7 @@
 // disk driver writes what it was sent to SDL_DISKAUDIOFILE.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -91,11 +92,15 @@ TEST(DeviceTest, HeardPositionMovesWithTheClockThroughEachDeviceBuffer) {
     EXPECT_TRUE(lib->Free());
 }
 
-TEST(DeviceTest, RecordInitFindsTheDummyCaptureDevice) {
+TEST(DeviceTest, RecordsNothingAndNamesAMissingOutput) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     auto lib = CreateAudioLibrary();
-    EXPECT_TRUE(lib->RecordInit(-1));
+    EXPECT_FALSE(lib->RecordInit(-1));               // no capture device is ever opened
     EXPECT_FALSE(lib->Init(99, 44100, 0, nullptr));  // no such device
+    EXPECT_NE(lib->ErrorText().find("No audio output number 99"), std::string::npos)
+        << lib->ErrorText();
+    EXPECT_FALSE(lib->Start());
+    EXPECT_FALSE(lib->ErrorText().empty());
 }
 
 TEST(DeviceTest, AnOutputThatCannotStartSaysWhyOnStandardError) {
@@ -106,6 +111,33 @@ TEST(DeviceTest, AnOutputThatCannotStartSaysWhyOnStandardError) {
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("tavo: no audio: "), std::string::npos) << said;
     EXPECT_GT(said.size(), std::string("tavo: no audio: \n").size());  // SDL's own reason
+    // The same cause, naming the driver tried, for the player's box.
+    EXPECT_NE(lib->ErrorText().find("no-such-driver: "), std::string::npos) << lib->ErrorText();
+}
+
+// No sound server and no sound card: the reason names each driver tried and
+// its answer, and ALSA's own complaints stay off the terminal.
+TEST(DeviceTest, NoServerAndNoCardSayWhatWasTriedWithoutAlsaNoise) {
+    const std::string config =
+        WriteBytes("no-card-asound.conf", "pcm.!default { type hw card 99 }\n");
+    ASSERT_FALSE(config.empty());
+    setenv("SDL_AUDIODRIVER", "pulseaudio,alsa", 1);
+    setenv("PULSE_SERVER", "unix:/nonexistent/tavo-test-socket", 1);
+    setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+    auto lib = CreateAudioLibrary();
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(lib->Init(1, 44100, 0, nullptr));
+    EXPECT_FALSE(lib->Start());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string why = lib->ErrorText();
+    unsetenv("PULSE_SERVER");
+    unsetenv("ALSA_CONFIG_PATH");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_NE(why.find("pulseaudio: "), std::string::npos) << why;
+    EXPECT_NE(why.find("alsa: "), std::string::npos) << why;
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+    // One line of the library's own, not one per driver or per attempt.
+    EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 // The float stereo output the disk driver wrote, interleaved.

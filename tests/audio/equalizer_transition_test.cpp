@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "audio/decoder_ffmpeg.h"
@@ -149,6 +151,9 @@ TEST(RemovedEffectTest, IsLetGoOnlyAfterItsFallAndOutsideTheMixer) {
 
     const auto heard = add();
     ASSERT_TRUE(stream.Play(false));
+    // Decoded ahead on the stream's own thread: mixed once it is there.
+    for (int i = 0; i < 2000 && stream.Starved(Mixer::kBlockFrames); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_FALSE(mix());
     ASSERT_TRUE(stream.RemoveEffect(heard.lock().get()));
     EXPECT_FALSE(stream.RemoveEffect(heard.lock().get()));

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <algorithm>
 #include <cmath>
@@ -227,9 +229,10 @@ TEST_F(UserSessionTest, ChoosingTheOtherSkinRepaintsAllThreeWindows) {
     ASSERT_TRUE(session_.Start({}));
     SCOPED_TRACE("step 6: the skin submenu; shot " + session_.ShotPath("6-amber").toStdString());
     session_.Click(OnMain(5 + 4, 3 + 4));
-    // "О программе", "Добавить файлы", "Обложки", then its first item: the
-    // skins are listed by name, so TavoAmber comes before TavoClassic.
-    session_.Key("Down Down Down Right Return");
+    // "О программе", "Добавить файлы", "Сохранить список...", "Обложки",
+    // then its first item: the skins are listed by name, so TavoAmber comes
+    // before TavoClassic.
+    session_.Key("Down Down Down Down Right Return");
     ASSERT_TRUE(WaitUntil([&] {
         const QImage shot = session_.Shot("6-amber");
         return ShowsPicture(shot, SkinPart(session_, "TavoAmber", "top.bmp", QRect(15, 0, 228, 15)),
@@ -261,6 +264,45 @@ TEST_F(UserSessionTest, EqualizerRaisesTheOneKilohertzBand) {
     // +15 dB is 5.6 times the amplitude.
     EXPECT_NEAR(20 * std::log10(after.front() / flat), 15, 1.5);
     session_.Shot("7-equalizer");
+}
+
+TEST_F(UserSessionTest, ListKeptAcrossACloseAndStartResumesTheCurrentLine) {
+    const QString first = Tone("session_kept_440.wav", 440);
+    const QString second = Tone("session_kept_660.ogg", 660);
+    const QString list = QFileInfo(first).dir().filePath("session_kept.m3u8");
+    {
+        QFile file(list);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#EXTM3U\n" + QFile::encodeName(first) + "\n" + QFile::encodeName(second) +
+                   "\n");
+    }
+    SCOPED_TRACE("a playlist file on the command line, Next, then the close");
+    ASSERT_TRUE(session_.Start({list}));
+    ASSERT_TRUE(Hears(440, 0.45, 0)) << "the playlist's first entry did not play";
+    const double next = session_.RecordedSeconds();
+    session_.Click(Button(108, 88, 22, 18));  // NextBtn
+    ASSERT_TRUE(Hears(660, 0.45, next)) << "Next did not play the playlist's second entry";
+    ASSERT_TRUE(WaitUntil([&] { return session_.RecordedSeconds() > next + 2.5; }));
+    session_.Click(OnMain(264 + 4, 3 + 4));  // CseBtn
+    ASSERT_TRUE(session_.WaitForExit()) << "the close button did not end the player";
+    QFile kept(QFileInfo(session_.Folder().Config()).dir().filePath("playlist.m3u8"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << "the close kept no list";
+    const QByteArray text = kept.readAll();
+    EXPECT_TRUE(text.contains("#TAVO-CURRENT:1\n")) << text.constData();
+    EXPECT_TRUE(text.contains(QFile::encodeName(first))) << text.constData();
+    EXPECT_TRUE(text.contains(QFile::encodeName(second))) << text.constData();
+    const qsizetype at = text.indexOf("#TAVO-POSITION:") + 15;
+    const double position = text.mid(at, text.indexOf('\n', at) - at).toDouble();
+    EXPECT_GT(position, 1.5) << text.constData();
+    EXPECT_LT(position, 20.0) << text.constData();
+
+    SCOPED_TRACE("the next start is stopped on the same line; Play resumes it");
+    ASSERT_TRUE(session_.Start({}));
+    EXPECT_TRUE(SilentFor(1.0)) << "the kept list started playing by itself";
+    const double play = session_.RecordedSeconds();
+    session_.Click(Button(39, 88, 23, 18));  // PlayBtn
+    EXPECT_TRUE(Hears(660, 0.45, play)) << "Play did not resume the current line";
+    session_.Shot("kept-list-resumed");
 }
 
 TEST_F(UserSessionTest, CloseSavesAndFadesRestartRestoresEscSavesNothing) {

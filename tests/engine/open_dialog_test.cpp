@@ -18,10 +18,10 @@
 namespace tavo::engine {
 namespace {
 
-const char* const FolderFiles[] = {"a.mp3",  "B.WMA",  "c.Wav",      "d.ogg", "e.MP4",     "f.mp1",
-                                   "g.Mp2",  "h.m4a",  "i.aac",      "j.txt", "k.mp3.bak", "l.FLAC",
-                                   "m.opus", "n.oga",  "o.Wv",       "p.ape", "q.mpc",     "r.tta",
-                                   "s.aif",  "t.AIFF", "u.flac.part"};
+const char* const FolderFiles[] = {
+    "a.mp3", "B.WMA", "c.Wav",     "d.ogg",  "e.MP4",       "f.mp1", "g.Mp2",  "h.m4a",
+    "i.aac", "j.txt", "k.mp3.bak", "l.FLAC", "m.opus",      "n.oga", "o.Wv",   "p.ape",
+    "q.mpc", "r.tta", "s.aif",     "t.AIFF", "u.flac.part", "v.M3U", "w.m3u8", "x.pls"};
 
 const char* const kLaterFormats = "FLAC, Opus, AAC, WavPack, APE, Musepack, TTA, AIFF";
 
@@ -105,8 +105,9 @@ TEST_F(OpenDialogTest, FilterChoicesShowTheirNamesOnly) {
     QStringList texts;
     for (int i = 0; i < combo->count(); ++i)
         texts.push_back(combo->itemText(i));
-    EXPECT_EQ(texts, (QStringList{"Все поддерживаемые форматы", "MPEG Audio", "Wav File",
-                                  "WMA File", "Ogg Vorbis", kLaterFormats}));
+    EXPECT_EQ(texts,
+              (QStringList{"Все поддерживаемые форматы", "MPEG Audio", "Wav File", "WMA File",
+                           "Ogg Vorbis", kLaterFormats, "Списки воспроизведения"}));
     EXPECT_EQ(combo->currentIndex(), 0);
 }
 

@@ -16,7 +16,7 @@ using Icon = UserMessages::Icon;
 struct StartCase {
     const char* name;
     audio::DWORD version;
-    bool recordInit;
+    const char* errorText;  // the library's ErrorText
     bool init;
     bool start;
     std::vector<QString> boxTexts;  // every box is an error box, caption "Ошибка!"
@@ -34,14 +34,14 @@ TEST_P(StartAudioTest, CallsShowsBoxesAndReports) {
     RecordingAudioLibrary audio;
     RecordingUserMessages messages;
     audio.version = c.version;
-    audio.recordInitResult = c.recordInit;
+    audio.errorText = c.errorText;
     audio.initResult = c.init;
     audio.startResult = c.start;
 
     EXPECT_EQ(StartAudio(audio, messages), c.result);
 
     const std::vector<std::string> expectedCalls = {"SetConfig(9,1)", "GetVersion()",
-                                                    "RecordInit(-1)", "Init(1,44100,0)", "Start()"};
+                                                    "Init(1,44100,0)", "Start()"};
     EXPECT_EQ(audio.calls, expectedCalls);
     std::vector<Box> expectedBoxes;
     for (const QString& text : c.boxTexts)
@@ -54,49 +54,50 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StartCase{.name = "AllWell",
                   .version = 0x02040000,
-                  .recordInit = true,
+                  .errorText = "",
                   .init = true,
                   .start = true,
                   .boxTexts = {},
                   .result = true},
         StartCase{.name = "OtherMinorOfSameVersion",
                   .version = 0x0204ffff,
-                  .recordInit = true,
+                  .errorText = "",
                   .init = true,
                   .start = true,
                   .boxTexts = {},
                   .result = true},
         StartCase{.name = "OtherVersionGoesOn",
                   .version = 0x02030000,
-                  .recordInit = true,
+                  .errorText = "",
                   .init = true,
                   .start = true,
                   .boxTexts = {"Error Version Bass.dll"},
                   .result = true},
-        StartCase{.name = "NoRecordingDeviceIsSilent",
-                  .version = 0x02040000,
-                  .recordInit = false,
-                  .init = true,
-                  .start = true,
-                  .boxTexts = {},
-                  .result = true},
         StartCase{.name = "InitFailureShowsTwoBoxes",
                   .version = 0x02040000,
-                  .recordInit = true,
+                  .errorText = "",
                   .init = false,
                   .start = false,
                   .boxTexts = {"Error Initialization DirectSound", "Not DirectSound Play"},
                   .result = false},
         StartCase{.name = "StartFailure",
                   .version = 0x02040000,
-                  .recordInit = true,
+                  .errorText = "",
                   .init = true,
                   .start = false,
                   .boxTexts = {"Not DirectSound Play"},
                   .result = false},
+        StartCase{.name = "EachBoxSaysTheLibrarysCause",
+                  .version = 0x02040000,
+                  .errorText = "pulseaudio: Connection refused",
+                  .init = false,
+                  .start = false,
+                  .boxTexts = {"Error Initialization DirectSound\n\npulseaudio: Connection refused",
+                               "Not DirectSound Play\n\npulseaudio: Connection refused"},
+                  .result = false},
         StartCase{.name = "EverythingFails",
                   .version = 0x01000000,
-                  .recordInit = false,
+                  .errorText = "",
                   .init = false,
                   .start = false,
                   .boxTexts = {"Error Version Bass.dll", "Error Initialization DirectSound",

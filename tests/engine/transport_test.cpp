@@ -517,7 +517,7 @@ TEST(TransportToggleTest, TogglesFlipTheFlagsAndSignal) {
               (std::vector<std::string>{"repeat on", "random on", "repeat off", "random off"}));
 }
 
-TEST(OpenDialogTest, FilterListsTheSixChoices) {
+TEST(OpenDialogTest, FilterListsTheSixChoicesAndPlaylists) {
     EXPECT_EQ(
         OpenDialogFilter().split(";;"),
         (QStringList{"Все поддерживаемые форматы (*.mp3 *.wma *.wav *.ogg *.mp4 *.mp1 *.mp2 *.aac "
@@ -525,7 +525,8 @@ TEST(OpenDialogTest, FilterListsTheSixChoices) {
                      "MPEG Audio (*.mp3 *.mp4 *.mp1 *.mp2)", "Wav File (*.wav)", "WMA File (*.wma)",
                      "Ogg Vorbis (*.ogg)",
                      "FLAC, Opus, AAC, WavPack, APE, Musepack, TTA, AIFF (*.m4a *.aac *.flac "
-                     "*.opus *.oga *.wv *.ape *.mpc *.tta *.aif *.aiff)"}));
+                     "*.opus *.oga *.wv *.ape *.mpc *.tta *.aif *.aiff)",
+                     "Списки воспроизведения (*.m3u *.m3u8 *.pls)"}));
 }
 
 }  // namespace

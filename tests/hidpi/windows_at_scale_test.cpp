@@ -14,6 +14,7 @@
 #include "platform/display_scale.h"
 #include "playlistwindow/tavo_play_list.h"
 #include "skins/skin_bitmap.h"
+#include "support/classic_test_skin.h"
 #include "visualization/frame_pixels.h"
 
 namespace tavo::mainwindow::testing {
@@ -131,6 +132,22 @@ TEST_F(WindowsAtScaleTest, OneXSkinShowsEverySkinPixelAsAWholeBlock) {
     EXPECT_TRUE(SamePixels(main, QRect(QPoint(39, 88) * s, QSize(23, 18) * s),
                            skins::EnlargeByWholePixels(SkinBitmap("Plain", "cbuttons.bmp"), s),
                            QPoint(23, 0) * s))
+        << "PlayBtn";
+}
+
+// A classic skin converted to 1x bitmaps draws as whole blocks as well.
+TEST_F(WindowsAtScaleTest, ClassicSkinShowsEveryPixelAsAWholeBlock) {
+    const int s = Scale();
+    ASSERT_TRUE(QFile::copy(tavo::testing::ClassicTestArchive(),
+                            folder_.AppDir() + "Skins/TavoTestClassic.wsz"));
+    Make("TavoTestClassic.wsz");
+    ASSERT_TRUE(messages_.boxes.empty());
+    const QImage eqmain = tavo::testing::ClassicTestPicture("eqmain.bmp");
+    EXPECT_TRUE(SamePixels(Shot(*App().EqForm()), QRect(0, 0, 275 * s, 10 * s),
+                           skins::EnlargeByWholePixels(eqmain, s), {}));
+    const QImage cbuttons = tavo::testing::ClassicTestPicture("cbuttons.bmp");
+    EXPECT_TRUE(SamePixels(Shot(Form()), QRect(QPoint(39, 88) * s, QSize(23, 18) * s),
+                           skins::EnlargeByWholePixels(cbuttons, s), QPoint(23, 0) * s))
         << "PlayBtn";
 }
 

@@ -63,8 +63,8 @@ TEST_F(SkinSwitchTest, MenuListsTheUsableSkinsUnderItsItems) {
     QStringList items;
     for (const QAction* action : form.MainMenu.actions())
         items << (action->isSeparator() ? QString("-") : action->text());
-    EXPECT_EQ(items, QStringList({"О программе", "-", "Добавить файлы", "-", "Обложки",
-                                  "Плагины Winamp", "Плагины", "-", "Выход"}));
+    EXPECT_EQ(items, QStringList({"О программе", "-", "Добавить файлы", "Сохранить список...", "-",
+                                  "Обложки", "Плагины Winamp", "Плагины", "-", "Выход"}));
     QStringList skins;
     for (const QAction* action : form.N2->actions())
         skins << action->text();

@@ -137,6 +137,32 @@ TEST(Drops, ShortcutsAddTheirTargets) {
     EXPECT_EQ(f.tracks.Tracks[0].FormatTag, ".:OGG:: ");
 }
 
+TEST(Drops, PlaylistFilesAddTheirEntriesInOrder) {
+    PlayListFixture f;
+    QTemporaryDir dir;
+    const QString a = Copy(MakeAudioFile("drop_a.mp3"), dir, "a.mp3");
+    QDir(dir.path()).mkpath("sub");
+    const QString c = Copy(MakeAudioFile("drop_c.wav"), dir, "sub/c.wav");
+    const QString b = Copy(MakeAudioFile("drop_b.ogg"), dir, "b.ogg");
+    auto write = [&](const QString& name, const QByteArray& text) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return file.fileName();
+    };
+    write("list.M3U", "#EXTM3U\r\nsub\\c.wav\r\nhttp://x/y.mp3\r\na.mp3\r\n");
+    const QString pls =
+        write("more.pls", "[playlist]\nFile1=" + QUrl::fromLocalFile(a).toEncoded() +
+                              "\nFile2=list.M3U\nFile3=more.pls\n");
+    ASSERT_TRUE(Drop(f, {pls, b}));
+    ASSERT_TRUE(f.FinishDrops());
+    QStringList files;
+    for (int line = 0; line < f.tracks.Count(); ++line)
+        files << f.tracks.Tracks[size_t(line)].FileName;
+    EXPECT_EQ(files, (QStringList{a, c, a, b}));
+    EXPECT_EQ(f.window->ScrollBar->Max(), 4);
+}
+
 // Counts the paint events of one widget.
 class PaintCounter : public QObject {
   public:

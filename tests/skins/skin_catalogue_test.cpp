@@ -108,5 +108,73 @@ TEST(SkinCatalogueTest, EveryCutComesFromARequiredFile) {
     }
 }
 
+struct PlaceRow {
+    const char* name;
+    QRect rect;  // in a 275-pixel wide window
+};
+
+// The documented places of every main window control.
+TEST(SkinCatalogueTest, PlacesTheMainWindowControls) {
+    const PlaceRow rows[] = {
+        {"MainPanel", {0, 0, 275, 116}},   {"TavoPanelText", {108, 23, 159, 14}},
+        {"CpuPanel", {108, 40, 159, 14}},  {"TopPanel", {0, 0, 275, 15}},
+        {"AnalyzerBox", {25, 37, 80, 30}}, {"LevelsBox", {25, 69, 80, 3}},
+        {"VolumeBar", {140, 62, 114, 13}}, {"PosBar", {8, 76, 248, 10}},
+        {"LeftTopButton", {5, 3, 9, 9}},   {"PrevBtn", {16, 88, 23, 18}},
+        {"PlayBtn", {39, 88, 23, 18}},     {"PseBtn", {62, 88, 23, 18}},
+        {"StopBtn", {85, 88, 23, 18}},     {"NextBtn", {108, 88, 22, 18}},
+        {"OpenBtn", {138, 88, 20, 16}},    {"RepBtn", {210, 89, 28, 15}},
+        {"RandBtn", {175, 89, 28, 15}},    {"TimePanel", {40, 20, 60, 16}},
+        {"MinBtn", {244, 3, 9, 9}},        {"CseBtn", {264, 3, 9, 9}},
+        {"MaxBtn", {254, 3, 9, 9}},
+    };
+    ASSERT_EQ(std::size(rows), C::MainWindowPlaces.size());
+    for (const PlaceRow& row : rows)
+        EXPECT_EQ(C::MainPlace(row.name).Rect(275), row.rect) << row.name;
+    EXPECT_EQ(C::EqPlace("EqBackground").Rect(275), QRect(0, 0, 275, 116));
+    EXPECT_EQ(C::EqPlace("EqOnOffButton").Rect(275), QRect(10, 10, 25, 12));
+    EXPECT_EQ(C::EqPlace("EqBand").Rect(275), QRect(79, 37, 14, 63));
+    EXPECT_EQ(C::EqBandStep, 18);
+}
+
+// Every binding takes a required file, cuts what the catalogue's cuts say, and
+// each skinned picture is bound once.
+TEST(SkinCatalogueTest, BindsEveryPictureOnceFromARequiredFile) {
+    const std::set<std::string_view> required(kSkinFiles.begin(), kSkinFiles.end());
+    std::set<std::pair<std::string_view, int>> seen;
+    for (const SkinBinding& binding : C::Bindings) {
+        EXPECT_TRUE(required.count(binding.File)) << binding.File;
+        EXPECT_TRUE(seen.insert({binding.Control, int(binding.Slot)}).second) << binding.Control;
+    }
+    // Runs of one file stay together, so each file is read once per painting.
+    std::set<std::string_view> finished;
+    std::string_view current;
+    for (const SkinBinding& binding : C::Bindings) {
+        if (binding.File == current)
+            continue;
+        EXPECT_FALSE(finished.count(binding.File)) << binding.File;
+        finished.insert(current);
+        current = binding.File;
+    }
+    const auto find = [](std::string_view control, SkinSlot slot) {
+        for (const SkinBinding& binding : C::Bindings)
+            if (binding.Control == control && binding.Slot == slot)
+                return binding;
+        return SkinBinding{};
+    };
+    for (const ButtonCut& cut : C::TransportButtons)
+        EXPECT_EQ(find(cut.Name, SkinSlot::Canvas).Source, cut.Normal) << cut.Name;
+    for (const ButtonCut& cut : C::TitleBarButtons)
+        EXPECT_EQ(find(cut.Name, SkinSlot::Canvas).Source, cut.Normal) << cut.Name;
+    for (const ToggleCut& cut : C::ToggleButtons) {
+        EXPECT_EQ(find(cut.Name, SkinSlot::Flag).Source, cut.FlagOff) << cut.Name;
+        EXPECT_EQ(find(cut.Name, SkinSlot::Flag).FlagOn, cut.FlagOn) << cut.Name;
+    }
+    EXPECT_EQ(find("EqBand", SkinSlot::Seek).Source, C::EqBand.Seek);
+    EXPECT_EQ(find("EqOnOffButton", SkinSlot::CheckButton).Source, C::EqOnOffButton.CheckButton);
+    EXPECT_TRUE(find("MainPanel", SkinSlot::Picture).WholeFile());
+    EXPECT_EQ(find("MainPanel", SkinSlot::Picture).File, "main.bmp");
+}
+
 }  // namespace
 }  // namespace tavo::skins

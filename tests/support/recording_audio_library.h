@@ -38,7 +38,8 @@ class RecordingAudioLibrary : public AudioLibrary {
     std::map<std::string, Stream> streamTemplate;  // per-file stream values
     DWORD version = LIBRARY_VERSION;
     DWORD fxVersion = LIBRARY_VERSION;
-    bool recordInitResult = true;
+    bool recordInitResult = false;  // the real library records nothing
+    std::string errorText;          // ErrorText's answer
     bool initResult = true;
     bool startResult = true;
     bool playResult = true;
@@ -71,6 +72,7 @@ class RecordingAudioLibrary : public AudioLibrary {
     float GetVolume() override;
     bool SetVolume(float volume) override;
     float GetCPU() override;
+    std::string ErrorText() override { return errorText; }
     HSTREAM StreamCreateFile(bool mem, const std::string& file, QWORD offset, QWORD length,
                              DWORD flags) override;
     HSTREAM WMA_StreamCreateFile(bool mem, const std::string& file, QWORD offset, QWORD length,

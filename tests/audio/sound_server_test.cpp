@@ -1,0 +1,141 @@
+// The real library on SDL's PulseAudio driver, playing into a real daemon of
+// the test's own (a null sink, recorded on its monitor): the sound arrives
+// under the player's names, a stop falls silent, an idle player leaves no
+// stream behind and nothing ever records, and a restart of the daemon while
+// playing brings the sound back where it was.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "audio/create_audio_library.h"
+#include "audio/device_keeper.h"
+#include "support/audio_fixtures.h"
+#include "support/sound_server.h"
+
+namespace tavo::testing {
+namespace {
+
+using namespace tavo::audio;
+using namespace std::chrono_literals;
+
+constexpr double kHeard = 0.05;    // RMS of the tone recorded (amplitude 0.5: about 0.35)
+constexpr double kSilent = 0.001;  // RMS of a silent stretch
+
+// Waits up to `limit` for `done`.
+template <class Done>
+bool Eventually(Done&& done, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+// Whether this process has a capture stream (the recorder's is not ours).
+bool RecordsAnything(const SoundServer& server) {
+    const std::string ours = "application.process.id = \"" + std::to_string(::getpid()) + "\"";
+    return server.Pactl("list source-outputs").find(ours) != std::string::npos;
+}
+
+// The last `seconds` of a recording.
+double TailRms(const std::vector<float>& recorded, double seconds) {
+    const size_t frames = recorded.size() / 2;
+    const size_t span = size_t(seconds * 44100);
+    return frames < span ? 0.0 : StereoRms(recorded, frames - span, span);
+}
+
+class SoundServerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!server_.Start()) {
+            if (std::getenv("CI"))
+                FAIL() << "no PulseAudio daemon in CI: " << server_.Why();
+            GTEST_SKIP() << "no PulseAudio daemon here: " << server_.Why();
+        }
+        setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+        tone_ = MakeTone("server-tone.mp3", 8.0, 440, 0.5, "-metadata title=Server-Tone");
+        ASSERT_FALSE(tone_.empty());
+        lib_ = CreateAudioLibrary();
+        ASSERT_TRUE(lib_->Init(1, 44100, 0, nullptr)) << lib_->ErrorText();
+    }
+    void TearDown() override {
+        if (lib_)
+            lib_->Free();
+        lib_.reset();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    double Seconds(HSTREAM s) {
+        return lib_->ChannelBytes2Seconds(s, lib_->ChannelGetPosition(s, POS_BYTE));
+    }
+
+    SoundServer server_;
+    std::string tone_;
+    std::unique_ptr<AudioLibrary> lib_;
+};
+
+TEST_F(SoundServerTest, PlaysUnderItsNamesRecordsNothingAndClosesWhenIdle) {
+    EXPECT_FALSE(lib_->RecordInit(-1));
+    EXPECT_FALSE(RecordsAnything(server_));
+    MonitorRecorder recorder(server_);
+    const HSTREAM s = lib_->StreamCreateFile(false, tone_, 0, 0, 0);
+    ASSERT_NE(s, 0u);
+    ASSERT_TRUE(lib_->ChannelPlay(s, false));
+    ASSERT_TRUE(Eventually([&] { return TailRms(recorder.SoFar(), 0.2) > kHeard; }, 3000ms));
+
+    ASSERT_EQ(server_.ListShort("sink-inputs").size(), 1u);
+    const std::string inputs = server_.Pactl("list sink-inputs");
+    for (const char* property : {"application.name = \"Tavo\"", "application.icon_name = \"tavo\"",
+                                 "media.role = \"music\"", "media.name = \"Server-Tone\""})
+        EXPECT_NE(inputs.find(property), std::string::npos) << property << " in\n" << inputs;
+    EXPECT_FALSE(RecordsAnything(server_));
+
+    ASSERT_TRUE(lib_->ChannelStop(s));
+    EXPECT_TRUE(Eventually([&] { return TailRms(recorder.SoFar(), 0.1) < kSilent; }, 2000ms));
+    // Nothing heard for a while: the stream goes, and the sink may suspend.
+    EXPECT_TRUE(Eventually(
+        [&] { return server_.ListShort("sink-inputs").empty(); },
+        std::chrono::duration_cast<std::chrono::milliseconds>(DeviceKeeper::kIdleClose + 3000ms)));
+    EXPECT_FALSE(RecordsAnything(server_));
+
+    // Played again: it opens and goes on.
+    const double before = Seconds(s);
+    ASSERT_TRUE(lib_->ChannelPlay(s, false));
+    EXPECT_TRUE(Eventually([&] { return TailRms(recorder.SoFar(), 0.2) > kHeard; }, 3000ms));
+    EXPECT_EQ(server_.ListShort("sink-inputs").size(), 1u);
+    EXPECT_GE(Seconds(s), before);
+    EXPECT_EQ(lib_->ChannelIsActive(s), ACTIVE_PLAYING);
+}
+
+TEST_F(SoundServerTest, ComesBackWhereItWasAfterTheDaemonRestarts) {
+    const HSTREAM s = lib_->StreamCreateFile(false, tone_, 0, 0, 0);
+    ASSERT_NE(s, 0u);
+    ASSERT_TRUE(lib_->ChannelPlay(s, false));
+    ASSERT_TRUE(Eventually([&] { return Seconds(s) > 1.0; }, 5000ms));
+
+    server_.Kill();
+    std::this_thread::sleep_for(300ms);  // the device notices
+    const double gone = Seconds(s);
+    std::this_thread::sleep_for(700ms);
+    // Nothing is heard: the position waits.
+    EXPECT_LT(Seconds(s) - gone, 0.2);
+    EXPECT_EQ(lib_->ChannelIsActive(s), ACTIVE_PLAYING);
+
+    ASSERT_TRUE(server_.Start()) << server_.Why();
+    MonitorRecorder recorder(server_);
+    EXPECT_TRUE(Eventually([&] { return TailRms(recorder.SoFar(), 0.2) > kHeard; }, 5000ms));
+    const double back = Seconds(s);
+    // Going on from where it was heard last: neither from the start nor
+    // skipping what was not heard.
+    EXPECT_GE(back, gone);
+    EXPECT_LT(back - gone, 2.0);
+    EXPECT_EQ(lib_->ChannelIsActive(s), ACTIVE_PLAYING);
+}
+
+}  // namespace
+}  // namespace tavo::testing
