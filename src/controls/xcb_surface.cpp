@@ -101,13 +101,13 @@ bool XcbSurface::Ready() {
     return true;
 }
 
-void XcbSurface::PutImage(uint32_t drawable, const QImage& picture) {
+void XcbSurface::PutImage(uint32_t drawable, const QImage& picture, int top, int bottom) {
     // Requests are limited in length; a tall or wide picture goes in bands.
     const uint32_t rowBytes = uint32_t(picture.width()) * 4;
     const uint32_t maxBytes = xcb_get_maximum_request_length(connection_) * 4 - 64;
     const int bandRows = std::max(1, int(maxBytes / std::max(rowBytes, 1u)));
-    for (int y = 0; y < picture.height(); y += bandRows) {
-        const int rows = std::min(bandRows, picture.height() - y);
+    for (int y = top; y <= bottom; y += bandRows) {
+        const int rows = std::min(bandRows, bottom + 1 - y);
         if (picture.bytesPerLine() == qsizetype(rowBytes)) {
             xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, gc_,
                           uint16_t(picture.width()), uint16_t(rows), 0, int16_t(y), 0, depth_,
@@ -124,7 +124,15 @@ void XcbSurface::PutImage(uint32_t drawable, const QImage& picture) {
 bool XcbSurface::ShowPicture(const QImage& picture) {
     if (picture.format() != QImage::Format_RGB32 || !Ready())
         return false;
-    PutImage(window_, picture);
+    PutImage(window_, picture, 0, picture.height() - 1);
+    xcb_flush(connection_);
+    return true;
+}
+
+bool XcbSurface::ShowRows(const QImage& picture, int top, int bottom) {
+    if (picture.format() != QImage::Format_RGB32 || !Ready())
+        return false;
+    PutImage(window_, picture, std::max(top, 0), std::min(bottom, picture.height() - 1));
     xcb_flush(connection_);
     return true;
 }
@@ -141,7 +149,7 @@ bool XcbSurface::SetStrip(const QImage& strip) {
                           uint16_t(strip.height()));
         stripSize_ = strip.size();
     }
-    PutImage(strip_, strip);
+    PutImage(strip_, strip, 0, strip.height() - 1);
     return true;
 }
 

@@ -30,6 +30,9 @@ class XcbSurface {
     // Puts `picture` (Format_RGB32, device pixels) at the window's top left
     // corner. False where the window cannot take it.
     bool ShowPicture(const QImage& picture);
+    // Puts the whole rows `top` to `bottom` of `picture` (Format_RGB32) at
+    // the same place in the window.
+    bool ShowRows(const QImage& picture, int top, int bottom);
     // Keeps `strip` (Format_RGB32) on the server for ShowStrip.
     bool SetStrip(const QImage& strip);
     // Window column x shows strip column x - start, black where the strip
@@ -40,7 +43,7 @@ class XcbSurface {
     explicit XcbSurface(QWidget& widget, xcb_connection_t* connection);
     // Makes the window and finds its depth, once the top-level is shown.
     bool Ready();
-    void PutImage(uint32_t drawable, const QImage& picture);
+    void PutImage(uint32_t drawable, const QImage& picture, int top, int bottom);
 
     QWidget& widget_;
     xcb_connection_t* connection_;

@@ -12,11 +12,14 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "controls/tavo_box.h"
 #include "controls/tavo_panel.h"
 #include "controls/xcb_surface.h"
+#include "engine/stream_player.h"
 #include "main_window_fixture.h"
 #include "mainwindow/status_display.h"
 #include "playlist/track_list.h"
+#include "visualization/analyzers.h"
 
 namespace tavo::mainwindow::testing {
 namespace {
@@ -186,6 +189,39 @@ TEST_F(ServerPaintTest, UncoveredTitleIsRedrawnWithoutATick) {
     cover.hide();
     EXPECT_TRUE(QTest::qWaitFor([&] { return ServerPixels(title) == before; }))
         << "the title was not drawn again when it was uncovered";
+}
+
+TEST_F(ServerPaintTest, ServerShowsTheAnalysersAsDrawnOffscreen) {
+    TTavoForm& form = Make();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    folder_.Make("song.mp3", "the fake opens any file");
+    ASSERT_TRUE(App().Player().PlayFile(folder_.AppDir() + "song.mp3"));
+    controls::TTavoBox* boxes[] = {form.AnalyzerBox.get(), form.LevelsBox.get()};
+    // Each step changes what the boxes show: the oscilloscope's line, other
+    // levels, and back to the spectrum of silence.
+    const struct {
+        unsigned level;
+        bool click;
+    } steps[] = {{0x40004000, false}, {0x20002000, false}, {0x20002000, true},
+                 {0x10001000, false}, {0x10001000, true},  {0x30003000, true}};
+    for (const auto& step : steps) {
+        Audio().level = step.level;
+        if (step.click)
+            QTest::mouseClick(form.AnalyzerBox.get(), Qt::LeftButton, {}, QPoint(1, 1));
+        form.Analyzer->AnalyzerTick();
+        QCoreApplication::processEvents();
+        for (controls::TTavoBox* box : boxes)
+            ASSERT_EQ(ServerPixels(box->geometry()), box->DrawingCanvas())
+                << box->objectName().toStdString() << " mode " << form.Analyzer->AnalyzerMode();
+    }
+    ASSERT_EQ(form.Analyzer->AnalyzerMode(), 1);
+    for (controls::TTavoBox* box : boxes)
+        EXPECT_TRUE(box->serverSurface() != nullptr && box->serverSurface()->Active());
+    if (form.devicePixelRatio() == 1) {
+        // Silence: the spectrum's background as the skin has it.
+        EXPECT_TRUE(SamePixels(ServerPixels(form.AnalyzerBox->geometry()), {0, 0, 80, 30},
+                               SkinBitmap("TavoClassic", "spectr.bmp"), {0, 0}));
+    }
 }
 
 }  // namespace
