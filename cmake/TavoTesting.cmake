@@ -12,6 +12,10 @@ function(tavo_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  # Sanitized code runs a few times slower.
+  if(TAVO_SANITIZE)
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 3")
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
   # White-box tests also reach the private headers of what they link.
@@ -25,4 +29,10 @@ function(tavo_add_test name)
     LABELS "${labels}"
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "TAVO_BUILD_DIR=${CMAKE_BINARY_DIR};TAVO_SOURCE_DIR=${CMAKE_SOURCE_DIR};${T_ENV}")
+  foreach(label IN LISTS labels)
+    if(label IN_LIST TAVO_SANITIZED_LABELS)
+      add_dependencies(tavo_sanitized_tests ${name})
+      break()
+    endif()
+  endforeach()
 endfunction()

@@ -1,5 +1,10 @@
 #include "addons/addon_host.h"
 
+#include <dlfcn.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
 #include <cstddef>
 #include <filesystem>
 #include <utility>
@@ -35,6 +40,50 @@ TAVO_CHANNELINFO ToAddonInfo(const audio::CHANNELINFO& info) {
     out.sample = info.sample;
     out.filename = info.filename;
     return out;
+}
+
+// The load address of the library whose code holds `address`, or null.
+const void* LibraryBaseOf(const void* address) {
+    Dl_info info{};
+    return dladdr(address, &info) != 0 ? info.dli_fbase : nullptr;
+}
+
+// Whether `object` is of a class that the library at `base` defines: its
+// virtual table lies there.
+bool DefinedIn(const QObject* object, const void* base) {
+    return object && LibraryBaseOf(*reinterpret_cast<const void* const*>(object)) == base;
+}
+
+// Destroys, while their code is still loaded, the objects of the add-ons'
+// classes that the player would otherwise destroy after the unload: those
+// waiting for deleteLater, and those under the application object or under
+// a window of the player. Objects the add-on keeps at the top itself (its
+// own window) are its library destructor's to release.
+void ReleaseAddonObjects(const std::vector<const void*>& bases) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || bases.empty()) {
+        return;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::vector<QObject*> roots{app};
+    if (qobject_cast<QApplication*>(app)) {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            roots.push_back(window);
+    }
+    std::vector<QPointer<QObject>> owned;
+    for (QObject* root : roots) {
+        for (QObject* object : root->findChildren<QObject*>()) {
+            for (const void* base : bases) {
+                if (DefinedIn(object, base) && !DefinedIn(object->parent(), base)) {
+                    owned.emplace_back(object);
+                    break;
+                }
+            }
+        }
+    }
+    for (const QPointer<QObject>& object : owned) {
+        delete object.data();  // null once an earlier deletion took it along
+    }
 }
 
 }  // namespace
@@ -157,6 +206,11 @@ const TAddonInfo* AddonHost::Descriptor(int index) const {
 void AddonHost::UnloadNow() {
     unloadPending_ = false;
     unloaded_ = true;
+    std::vector<const void*> bases;
+    for (const TavoQueryAddonFunc query : AddonQueries) {
+        bases.push_back(LibraryBaseOf(reinterpret_cast<const void*>(query)));
+    }
+    ReleaseAddonObjects(bases);
     AddonQueries.clear();
     for (platform::SharedObject& library : AddonLibs) {
         library.Close();

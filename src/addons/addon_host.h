@@ -56,6 +56,9 @@ class AddonHost {
     // Unloads every add-on, in loading order, without calling any entry. Asked
     // from inside an add-on's own call (a nested event loop), it waits until
     // that call has returned, so that no add-on's code is unloaded under it.
+    // Objects of an add-on's classes that the player would destroy later
+    // (waiting for deleteLater, or under the application object or a window)
+    // are destroyed first, while their code is still there.
     void UnloadAddons();
 
   private:

@@ -57,6 +57,7 @@ TPluginForm::TPluginForm(AddonHost& host, const QStringList& pluginFolders,
     pluginList_.setSelectionMode(QAbstractItemView::SingleSelection);
     pluginList_.setUniformItemSizes(true);
     pluginList_.setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    pluginList_.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pluginList_.setItemDelegate(&delegate_);
 
     PlaceButton(button1_, "Button1", 40);

@@ -23,8 +23,11 @@ void PluginListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                        option.state);
 }
 
-QSize PluginListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return QSize(option.rect.width(), ItemHeight);
+QSize PluginListDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    // No width of its own: an item is as wide as the list shows, so a
+    // vertical scroll bar never brings a sideways one that would cut the
+    // items' height.
+    return QSize(0, ItemHeight);
 }
 
 void PluginListDelegate::PluginListDrawItem(QPainter& painter, int index, const QString& name,

@@ -163,8 +163,10 @@ bool FfmpegAudioLibrary::Free() {
 void FfmpegAudioLibrary::LetFadeToSilenceBeHeard() {
     // A player that faded its sound to silence before it ends (the master
     // volume, or the volume of every stream that plays) would otherwise cut
-    // off the last of that fade, still in the ring. Only then, and only for
-    // as long as the ring and the device hold: any other end is immediate.
+    // off the last of that fade, still in the ring; a stream stopped or
+    // freed just before, the fall it has not yet mixed. Only then, and only
+    // for as long as the ring and the device hold: any other end is
+    // immediate.
     auto silence = [this](bool meant) {
         const bool masterSilent =
             (meant ? mixer_->MasterVolume() : mixer_->MasterCurrent()) == 0.0f;
@@ -179,15 +181,22 @@ void FfmpegAudioLibrary::LetFadeToSilenceBeHeard() {
         });
         return playing && (masterSilent || streamsSilent);
     };
-    if (!silence(true))
+    auto fallPending = [this] {
+        bool pending = false;
+        streams_.ForEach([&](DWORD, Stream& stream) { pending = pending || stream.FallPending(); });
+        return pending;
+    };
+    const bool fading = silence(true);
+    if (!fading && !fallPending())
         return;
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + kFadeDrainLimit;
     int64_t silentFrom = -1;  // the ring frame from which the mixer wrote silence
     while (Clock::now() < deadline) {
-        if (silentFrom < 0 && silence(false))
+        if (silentFrom < 0 && !fallPending() && (!fading || silence(false)))
             silentFrom = ring_->FramesWritten();
-        if (silentFrom >= 0 && HeardFrame() >= silentFrom)
+        // The device ends on a moment of silence after the last of the sound.
+        if (silentFrom >= 0 && HeardFrame() >= silentFrom + rate_ / 100)
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

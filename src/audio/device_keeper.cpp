@@ -4,7 +4,10 @@ namespace tavo::audio {
 
 DeviceKeeper::DeviceKeeper(Output& output, SampleRing& ring, int rate, Hooks hooks)
     : output_(output), ring_(ring), rate_(rate), hooks_(std::move(hooks)) {
-    thread_ = std::thread([this] { Run(); });
+    thread_ = std::thread([this] {
+        Run();
+        output_.ReleaseThreadState();
+    });
 }
 
 DeviceKeeper::~DeviceKeeper() {

@@ -76,6 +76,9 @@ class Output {
     virtual std::string FailureText() const { return {}; }
     // The name a sound server shows for what plays, from the next Open on.
     virtual void SetStreamName(const std::string&) {}
+    // Called by a thread of the library's own that opened or closed the
+    // output, as it ends: frees what the device layer keeps for that thread.
+    virtual void ReleaseThreadState() {}
 };
 
 }  // namespace tavo::audio

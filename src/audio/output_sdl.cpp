@@ -129,6 +129,12 @@ bool OutputSdl::Lost() const {
     return id_ != 0 && SDL_GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED;
 }
 
+void OutputSdl::ReleaseThreadState() {
+    // SDL keeps its error text per thread and frees it by itself only for
+    // threads it made.
+    SDL_TLSCleanup();
+}
+
 bool OutputSdl::ClosesWhenIdle() const {
     const char* driver = SDL_GetCurrentAudioDriver();
     return !(driver && std::strcmp(driver, "disk") == 0);

@@ -36,6 +36,7 @@ class OutputSdl : public Output {
     bool Lost() const override;
     // Not SDL's disk driver: opening it again would start its file anew.
     bool ClosesWhenIdle() const override;
+    void ReleaseThreadState() override;
     void SetFiller(RingFiller* filler) override { filler_ = filler; }
     std::string FailureText() const override { return why_; }
     void SetStreamName(const std::string& name) override { streamName_ = name; }

@@ -199,6 +199,12 @@ void Stream::StopSoundLocked(const Lock& lock) {
         Enter(lock, State::Stopped);
         return;
     }
+    RenderFallLocked(lock);
+    anchor_ = decoder_->Position();
+    Enter(lock, State::Stopped);
+}
+
+void Stream::RenderFallLocked(const Lock&) {
     // The end of a fade: the volume glides to silence already, and its glide
     // is the fall. Otherwise the edge ramp falls from the present gain.
     size_t frames = edge_.Frames();
@@ -218,8 +224,6 @@ void Stream::StopSoundLocked(const Lock& lock) {
     }
     tailFrames_ = done;
     tailAdded_ = 0;
-    anchor_ = decoder_->Position();
-    Enter(lock, State::Stopped);
 }
 
 void Stream::Free() {
@@ -235,6 +239,11 @@ void Stream::Free() {
 bool Stream::Silent() const {
     Lock lock(mutex_);
     return tailAdded_ >= tailFrames_ && !Sounding(lock);
+}
+
+bool Stream::FallPending() const {
+    Lock lock(mutex_);
+    return tailAdded_ < tailFrames_;
 }
 
 bool Stream::IsPlaying(int64_t heard) const {
@@ -284,9 +293,12 @@ bool Stream::SetPosition(int64_t frame) {
     Lock lock(mutex_);
     if (!decoder_ || frame < 0 || frame > decoder_->LengthFrames())
         return false;
-    // Sound already mixed plays out; a playing stream rises again from the
-    // new position.
+    // Sound already mixed plays out and falls at the old place (unless a
+    // fall is still to be heard); a playing stream rises again from the new
+    // position.
     const bool sounding = Sounding(lock);
+    if (state_ == State::Playing && tailAdded_ >= tailFrames_)
+        RenderFallLocked(lock);
     MoveToLocked(lock, frame);
     Enter(lock, sounding ? State::Starting : State::Stopped);
     return true;

@@ -91,6 +91,8 @@ class Stream {
     void Free();
     // True once nothing of the stream is left to mix.
     bool Silent() const;
+    // True while the fall of a stop (or a seek) is still to be mixed.
+    bool FallPending() const;
 
     DWORD Level(int64_t heard) const;
     DWORD Data(int64_t heard, void* buffer, DWORD length);
@@ -152,6 +154,8 @@ class Stream {
     void MoveToLocked(const Lock&, int64_t frame);
     // Stops a playing stream: renders its fall into the tail.
     void StopSoundLocked(const Lock&);
+    // Renders the fall to silence from the present place into the tail.
+    void RenderFallLocked(const Lock&);
     // Renders up to `frames` (at most kMaxBlockFrames) output frames after
     // effects, volume and edge ramp; *stereo points at them.
     int Render(int frames, float** stereo);

@@ -33,7 +33,7 @@ void GraphicHint::ShowHint(const QString& text, QPoint cursor) {
     QScreen* screen = QGuiApplication::screenAt(cursor);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    window_->ActivateHint(HintRect(text, cursor), text, screen->geometry());
+    window_->ActivateHint(HintRect(text, cursor), text, screen->geometry(), cursor);
     hidePause_.start();
 }
 

@@ -20,12 +20,16 @@ TGraphicHintWindow::TGraphicHintWindow(const QImage& hintBitmap, QWidget* parent
     setPalette(colours);
 }
 
-QRect TGraphicHintWindow::HintBounds(QRect rect, const QRect& desktop) {
+QRect TGraphicHintWindow::HintBounds(QRect rect, const QRect& desktop,
+                                     std::optional<QPoint> pointer) {
     rect.setRight(rect.right() + kExtraWidth);
     rect.setBottom(rect.bottom() + kExtraHeight);
     QPoint place = rect.topLeft();
-    if (place.y() + rect.height() > desktop.y() + desktop.height())
-        place.setY(desktop.y() + desktop.height() - rect.height());
+    if (place.y() + rect.height() > desktop.y() + desktop.height()) {
+        // Moved up under the pointer, the hint would be left at once.
+        place.setY(pointer ? pointer->y() - rect.height()
+                           : desktop.y() + desktop.height() - rect.height());
+    }
     if (place.x() + rect.width() > desktop.x() + desktop.width())
         place.setX(desktop.x() + desktop.width() - rect.width());
     if (place.x() < desktop.x())
@@ -36,9 +40,10 @@ QRect TGraphicHintWindow::HintBounds(QRect rect, const QRect& desktop) {
     return rect;
 }
 
-void TGraphicHintWindow::ActivateHint(QRect rect, const QString& hint, const QRect& desktop) {
+void TGraphicHintWindow::ActivateHint(QRect rect, const QString& hint, const QRect& desktop,
+                                      std::optional<QPoint> pointer) {
     text_ = hint;
-    setGeometry(HintBounds(rect, desktop));
+    setGeometry(HintBounds(rect, desktop, pointer));
     show();
     raise();
     update();

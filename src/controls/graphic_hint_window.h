@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 namespace tavo::controls {
 
@@ -24,12 +25,16 @@ class TGraphicHintWindow : public QWidget {
     // Shows `hint` in the rectangle `rect` (screen coordinates) computed for
     // its text, enlarged and held within `desktop`, topmost and without
     // taking the focus.
-    void ActivateHint(QRect rect, const QString& hint, const QRect& desktop);
+    void ActivateHint(QRect rect, const QString& hint, const QRect& desktop,
+                      std::optional<QPoint> pointer = std::nullopt);
     const QString& Text() const { return text_; }
 
     // `rect` enlarged by 20 pixels to the right and 14 downward, moved up and
     // left as far as needed to stay within `desktop`, but never left of it.
-    static QRect HintBounds(QRect rect, const QRect& desktop);
+    // With the pointer's place given, a hint with no room below it goes
+    // wholly above the pointer instead, so that it never covers it.
+    static QRect HintBounds(QRect rect, const QRect& desktop,
+                            std::optional<QPoint> pointer = std::nullopt);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

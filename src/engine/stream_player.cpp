@@ -86,7 +86,14 @@ bool StreamPlayer::PlayFile(const QString& fileName) {
     audio_.ChannelSetAttribute(FadeStream, audio::ATTRIB_VOL, -1.0f);
 
     OutLevel = 0;
-    Enable(OutTimer);
+    // A file over before the fade-in's first tick would be heard at its
+    // starting level 0 only: it plays unfaded.
+    if (created != 0 && ShorterThanOneTick(created)) {
+        OutLevel = FadeInCeiling;
+        OutTimer->stop();
+    } else {
+        Enable(OutTimer);
+    }
 
     if (created == 0) {
         state_.SetState(PlayState::Stopped);
@@ -100,7 +107,8 @@ bool StreamPlayer::PlayFile(const QString& fileName) {
     audio_.ChannelSetSync(created, audio::SYNC_END, 0, &StreamPlayer::EndSyncProc, this);
     state_.SetState(ok ? PlayState::Playing : PlayState::Stopped);
     state_.Announce();
-    if (opener == Opener::General && RenderVisualization)
+    // A running visualization follows every new stream, whatever its opener.
+    if (RenderVisualization)
         RenderVisualization(created);
     return ok;
 }
@@ -116,7 +124,26 @@ void StreamPlayer::FadeTimerTick() {
     }
 }
 
+bool StreamPlayer::Resume() {
+    const bool ok = audio_.ChannelPlay(CurrentStream(), false);
+    if (OutLevel < FadeInCeiling)
+        Enable(OutTimer);
+    return ok;
+}
+
+bool StreamPlayer::ShorterThanOneTick(HSTREAM stream) {
+    const double seconds =
+        audio_.ChannelBytes2Seconds(stream, audio_.ChannelGetLength(stream, audio::POS_BYTE));
+    return seconds >= 0 && seconds * 1000 < TOutTimer::IntervalMs;
+}
+
 void StreamPlayer::OutTimerTick() {
+    // A paused or stopped stream's fade-in waits with it; Resume() goes on
+    // from where it was.
+    if (audio_.ChannelIsActive(CurrentStream()) != audio::ACTIVE_PLAYING) {
+        OutTimer->stop();
+        return;
+    }
     OutLevel += FadeStep;
     audio_.ChannelSetAttribute(CurrentStream(), audio::ATTRIB_VOL, float(OutLevel) / 100.0f);
     if (OutLevel >= FadeInCeiling)

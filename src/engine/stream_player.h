@@ -65,6 +65,9 @@ class StreamPlayer : public QObject {
 
     void FadeTimerTick();
     void OutTimerTick();
+    // Plays the current stream on from where it was paused or stopped, and
+    // with it a fade-in that was waiting; true when it plays.
+    bool Resume();
 
     // Sync callback registered for the end of every started stream; `user` is
     // the StreamPlayer. Runs on the library's thread.
@@ -81,6 +84,8 @@ class StreamPlayer : public QObject {
     audio::AudioLibrary& Audio() { return audio_; }
 
   private:
+    // The stream lasts less than one tick of the fade-in.
+    bool ShorterThanOneTick(HSTREAM stream);
     friend class Transport;
     PlaybackState& MutablePlayback() { return state_; }
 

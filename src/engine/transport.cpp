@@ -55,7 +55,7 @@ double Transport::CurrentPosition() const {
 void Transport::Play() {
     const HSTREAM stream = player_.CurrentStream();
     if (stream != 0) {
-        if (player_.Audio().ChannelPlay(stream, false))
+        if (player_.Resume())
             State().SetState(PlayState::Playing);
         State().Announce();
         return;

@@ -35,8 +35,9 @@ namespace tavo::equalizer {
 class TEqForm : public QWidget {
     Q_OBJECT
   public:
-    static constexpr int DesignedLeft = 487;
-    static constexpr int DesignedTop = 153;
+    // Docked at the main window's left, never under it.
+    static constexpr int DesignedLeft = 459;
+    static constexpr int DesignedTop = 119;
     static constexpr int DesignedWidth = 275;
     static constexpr int DesignedHeight = 116;
     static constexpr int BandCount = 10;

@@ -21,6 +21,9 @@ class MainWindowHost {
     // The close's first step. False when the settings could not be written
     // (the reason has been shown): the close stops and the window stays open.
     virtual bool SaveConfig(QWidget& mainWindow) = 0;
+    // The close has begun (the settings are saved): the player takes no more
+    // hand-offs, so that a start from now on becomes the player itself.
+    virtual void ReleaseInstance() = 0;
     // The close's last step: ends the player.
     virtual void Quit() = 0;
     // Esc: ends the player at once, without closing any window, so nothing

@@ -151,6 +151,7 @@ bool TTavoForm::FormClose() {
     if (!context_.host.SaveConfig(*this))
         return false;  // the close stops and the window stays open
     closing_ = true;
+    context_.host.ReleaseInstance();
     FadeOut();
     context_.host.UnloadAddons();
     return true;

@@ -14,6 +14,7 @@
 // (status_display.*).
 
 #include <QMenu>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -241,6 +242,9 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
     bool shown_ = false;
     bool closing_ = false;
     bool endingAtOnce_ = false;  // Esc was pressed
+    // The player's other windows that the last minimise sent away with this
+    // one; they come back with it.
+    std::vector<QPointer<QWidget>> minimizedWithMe_;
 };
 
 }  // namespace tavo::mainwindow

@@ -1,6 +1,7 @@
 // Commands of the main window: the button and time-display clicks, the keys,
 // the popup menu, adding files and the close with its fade.
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -8,6 +9,7 @@
 #include <QThread>
 #include <QWindowStateChangeEvent>
 #include <cmath>
+#include <utility>
 
 #include "audio/audio_library.h"
 #include "engine/open_dialog.h"
@@ -153,11 +155,21 @@ void TTavoForm::AddFiles(const QStringList& files) {
 }
 
 void TTavoForm::MinimizeAll() {
-    for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(&context_.playList),
-                            static_cast<QWidget*>(&context_.eqForm)}) {
-        if (window->isVisible())
-            window->showMinimized();
+    // Every shown window of the player goes: the playlist, the equalizer, the
+    // About, add-on and visualization windows, and any window a plug-in opened.
+    minimizedWithMe_.clear();
+    const bool shown = isVisible();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = window->windowType();
+        if (window == this || !window->isVisible() || window->isMinimized() ||
+            (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool))
+            continue;
+        minimizedWithMe_.emplace_back(window);
     }
+    if (shown)
+        showMinimized();
+    for (QWidget* window : minimizedWithMe_)
+        window->showMinimized();
 }
 
 void TTavoForm::changeEvent(QEvent* event) {
@@ -167,9 +179,8 @@ void TTavoForm::changeEvent(QEvent* event) {
     const auto& change = static_cast<const QWindowStateChangeEvent&>(*event);
     if (!(change.oldState() & Qt::WindowMinimized) || isMinimized())
         return;
-    for (QWidget* window :
-         {static_cast<QWidget*>(&context_.playList), static_cast<QWidget*>(&context_.eqForm)}) {
-        if (window->isMinimized())
+    for (const QPointer<QWidget>& window : std::exchange(minimizedWithMe_, {})) {
+        if (window && window->isMinimized())
             window->showNormal();
     }
 }

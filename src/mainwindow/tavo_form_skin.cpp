@@ -29,6 +29,8 @@ using skins::LoadSkinPicture;
 using skins::SkinCatalogue;
 
 void TTavoForm::BuildSkinMenu() {
+    // Each item's action leaves the menu with it.
+    skinItems_.clear();
     SkinList = skins::SkinList::Build(context_.appDir);
     for (const skins::SkinMenuEntry& entry : SkinList.MenuEntries()) {
         auto& item = skinItems_.emplace_back(
@@ -113,6 +115,8 @@ void TTavoForm::InstallDroppedSkin(const QString& archive) {
             ShowDamagedSkinBox();
             return;
         }
+        // The new skin is offered in the menu from now on.
+        BuildSkinMenu();
     }
     ApplyConvertedSkin(converted, installed);
 }
@@ -131,9 +135,14 @@ void TTavoForm::AcceptSkinDrops() {
 }
 
 void TTavoForm::ApplySkin(const QString& folder) {
+    // A skin that does not load leaves the one in use as the current skin:
+    // only a skin that loaded is saved, and the playlist rows never read a
+    // damaged folder.
     skins::SkinDir& skin = context_.skinDir;
+    const skins::SkinDir inUse = skin;
     skin.Set(folder);
     if (!skins::SkinFilesPresent(skin.Path())) {
+        skin = inUse;
         ShowDamagedSkinBox();
         return;
     }
@@ -142,7 +151,12 @@ void TTavoForm::ApplySkin(const QString& folder) {
     context_.playList.AddSkinTargets(painter);
     AddSkinTargets(painter);
     context_.eqForm.AddSkinTargets(painter);
-    painter.PaintFrom(skin);
+    try {
+        painter.PaintFrom(skin);
+    } catch (...) {
+        skin = inUse;
+        throw;
+    }
 
     ApplyAnalyzerSettings(skins::AnalyzerSettings::Read(skin.Path()));
 }
@@ -173,8 +187,10 @@ void TTavoForm::AddSkinTargets(skins::SkinPainter& painter) {
         {SkinCatalogue::CseBtn.Name, CseBtn.get()},
         {SkinCatalogue::MaxBtn.Name, MaxBtn.get()},
         {SkinCatalogue::LeftTopButton.Name, LeftTopButton.get()}};
-    for (const auto& [name, button] : buttons) {
-        painter.On(name, [button](const SkinBinding& binding, const QImage& file) {
+    for (const auto& entry : buttons) {
+        // A named copy: clang before 16 cannot capture a structured binding.
+        auto* const button = entry.second;
+        painter.On(entry.first, [button](const SkinBinding& binding, const QImage& file) {
             skins::CutPicture(file, binding.Source, button->canvas());
         });
     }

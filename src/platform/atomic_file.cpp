@@ -80,4 +80,10 @@ bool ReplaceFileContent(const QString& fileName, const QByteArray& data) {
     return false;
 }
 
+void RemoveSaveLeftovers(const QString& fileName) {
+    const QFileInfo given(fileName);
+    RemoveStaleTemporaries(
+        QFileInfo(given.isSymLink() ? given.symLinkTarget() : given.absoluteFilePath()));
+}
+
 }  // namespace tavo::platform

@@ -16,9 +16,17 @@ class HandOffClient {
         Failed,
     };
 
+    enum class Delivery {
+        Acknowledged,
+        // The player closed the connection without acting on the text: it is
+        // closing, and another start may take its place.
+        Refused,
+        Failed,  // not acknowledged in time, or the text is too long
+    };
+
     Connection Connect(const QString& socketPath, int timeoutMs);
     // Sends the text and waits until the running player has acted on it.
-    bool Deliver(const QByteArray& text, int ackTimeoutMs);
+    Delivery Deliver(const QByteArray& text, int ackTimeoutMs);
 
   private:
     QLocalSocket socket_;

@@ -25,6 +25,14 @@ void HandOffServer::SetHandler(HandOffConnection::Handler handler) {
     TakePending();
 }
 
+void HandOffServer::Release() {
+    handler_ = nullptr;
+    server_.close();
+    for (HandOffConnection* connection :
+         findChildren<HandOffConnection*>(Qt::FindDirectChildrenOnly))
+        delete connection;
+}
+
 void HandOffServer::TakePending() {
     if (!handler_) {
         return;

@@ -24,6 +24,10 @@ class HandOffServer : public QObject {
     // first make sure that no player answers on it) and replaced.
     bool Listen(const QString& socketPath);
     void SetHandler(HandOffConnection::Handler handler);
+    // Gives up the socket name for good: a player that is closing acts on no
+    // more texts. Hand-offs not yet acted on are closed unanswered, so their
+    // senders try again and find no player (or the next one).
+    void Release();
     // How long one sender may take to deliver its frame.
     void SetReadTimeout(int ms) { readTimeoutMs_ = ms; }
 

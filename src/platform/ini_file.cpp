@@ -118,21 +118,33 @@ std::optional<int> ParseIniInteger(QStringView text) {
 }
 
 IniFile::IniFile(QString fileName, Text text) : fileName_(std::move(fileName)) {
-    std::optional<QByteArray> read = ReadRegularFile(fileName_);
-    if (!read) {
+    QFile file(fileName_);
+    if (!OpenRegularFile(file)) {
         return;
     }
-    QByteArray& data = *read;
-    // A byte-order mark (as some editors write) is not part of the first line.
-    if (data.startsWith(kUtf8Bom)) {
-        bom_ = true;
-        data.remove(0, 3);
+    if (file.size() > kMaxFileSize) {
+        oversized_ = true;
+        return;
     }
+    // Read to the end rather than by the size: the file may grow meanwhile.
+    content_ = file.read(kMaxFileSize + 1);
+    if (content_.size() > kMaxFileSize) {
+        content_.clear();
+        oversized_ = true;
+        return;
+    }
+    // A byte-order mark (as some editors write) is not part of the first line.
+    if (content_.startsWith(kUtf8Bom)) {
+        bom_ = true;
+        content_.remove(0, 3);
+    }
+    const QByteArray& data = content_;
     windows1251_ = text == Text::Utf8OrWindows1251 && !ReadsAsUtf8(data);
     const qsizetype firstNewline = data.indexOf('\n');
     if (firstNewline > 0 && data[firstNewline - 1] == '\r') {
         newline_ = "\r\n";
     }
+    lines_.reserve(data.count('\n') + 1);
     qsizetype start = 0;
     while (start < data.size()) {
         qsizetype end = data.indexOf('\n', start);
@@ -143,47 +155,60 @@ IniFile::IniFile(QString fileName, Text text) : fileName_(std::move(fileName)) {
         if (length > 0 && data[end - 1] == '\r') {
             --length;
         }
-        lines_.push_back(data.sliced(start, length));
+        // A view: content_ stays as read while the object lives.
+        lines_.push_back(QByteArray::fromRawData(data.constData() + start, length));
         start = end + 1;
     }
     Index();
 }
 
+void IniFile::RemoveSaveLeftovers(const QString& fileName) {
+    platform::RemoveSaveLeftovers(fileName);
+}
+
+quint32 IniFile::NameKey(QByteArrayView name) {
+    // FNV-1a over the ASCII-lowered bytes.
+    quint32 key = 2166136261u;
+    for (const char c : name) {
+        key ^= quint8(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        key *= 16777619u;
+    }
+    return key;
+}
+
 void IniFile::Index() {
     sections_.clear();
-    sectionIndex_.clear();
     Section* current = nullptr;
     for (int i = 0; i < int(lines_.size()); ++i) {
         const QByteArrayView line = lines_[i];
         if (const auto name = SectionName(line)) {
-            const QByteArray lowered = AsciiLowered(*name);
-            current = nullptr;
-            if (!sectionIndex_.contains(lowered)) {
-                sectionIndex_.insert(lowered, int(sections_.size()));
-                current = &sections_.emplace_back();
-                current->header = i;
-                current->insertAt = i + 1;
+            if (current != nullptr) {
+                current->end = i;
             }
+            current = &sections_.emplace_back();
+            current->header = i;
+            current->insertAt = i + 1;
+            current->nameKey = NameKey(*name);
             continue;
         }
-        if (current == nullptr) {
-            continue;
-        }
-        if (!TrimBlanks(line).isEmpty()) {
+        if (current != nullptr && !TrimBlanks(line).isEmpty()) {
             current->insertAt = i + 1;
         }
-        if (const auto parsed = ParseKeyLine(line)) {
-            const QByteArray lowered = AsciiLowered(parsed->key);
-            if (!current->keys.contains(lowered)) {
-                current->keys.insert(lowered, i);
-            }
-        }
+    }
+    if (current != nullptr) {
+        current->end = int(lines_.size());
     }
 }
 
 const IniFile::Section* IniFile::FindSection(const QByteArray& name) const {
-    const auto found = sectionIndex_.constFind(AsciiLowered(name));
-    return found == sectionIndex_.cend() ? nullptr : &sections_[*found];
+    const quint32 key = NameKey(name);
+    for (const Section& section : sections_) {
+        if (section.nameKey == key &&
+            EqualsIgnoringAsciiCase(*SectionName(lines_[section.header]), name)) {
+            return &section;
+        }
+    }
+    return nullptr;
 }
 
 std::optional<int> IniFile::FindKey(const QByteArray& section, const QByteArray& key) const {
@@ -191,11 +216,13 @@ std::optional<int> IniFile::FindKey(const QByteArray& section, const QByteArray&
     if (found == nullptr) {
         return std::nullopt;
     }
-    const auto line = found->keys.constFind(AsciiLowered(key));
-    if (line == found->keys.cend()) {
-        return std::nullopt;
+    for (int i = found->header + 1; i < found->end; ++i) {
+        const auto parsed = ParseKeyLine(lines_[i]);
+        if (parsed && EqualsIgnoringAsciiCase(parsed->key, key)) {
+            return i;
+        }
     }
-    return *line;
+    return std::nullopt;
 }
 
 QByteArray IniFile::Encode(const QString& text) const {
@@ -249,6 +276,9 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
     const QByteArray text = Encode(value);
     if (HasLineBreak(sectionName) || HasLineBreak(keyName) || HasLineBreak(text) ||
         keyName.contains('=')) {
+        throw IniWriteError(fileName_);
+    }
+    if (oversized_) {
         throw IniWriteError(fileName_);
     }
     const std::vector<QByteArray> before = lines_;

@@ -5,14 +5,15 @@
 // a file repeats it, and so does the first key of a name within it. Lines the
 // reader does not understand, unknown keys and comments are kept as they are.
 //
-// The file is read once, when the object is made, and indexed by section and
-// key, so that reading costs time in proportion to the file's size however
-// many sections it has. Every write stores the whole file at once through a
+// The file is read once, when the object is made. Its lines are views into
+// the one copy of its bytes and each section is one small record, so reading
+// costs time and memory in proportion to the file's size however many
+// sections it has; a file over kMaxFileSize is not read at all and never
+// written over. Every write stores the whole file at once through a
 // temporary file renamed over the old one (ReplaceFileContent), so the file
 // on disk is always either the old or the new version.
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -31,12 +32,21 @@ class IniFile {
 
     // Longest value a read returns, in characters.
     static constexpr int kMaxValueLength = 2047;
+    // Largest file read, in bytes: settings files are a few kilobytes.
+    static constexpr qint64 kMaxFileSize = 1 << 20;
 
-    // A missing or unreadable file, or one that is not a regular file, reads
-    // as an empty one.
+    // A missing or unreadable file, one that is not a regular file or one
+    // over kMaxFileSize, reads as an empty one.
     explicit IniFile(QString fileName, Text text = Text::Utf8);
 
+    // Removes what saves of `fileName` killed part way left behind (their
+    // temporary files); a later save would remove them too.
+    static void RemoveSaveLeftovers(const QString& fileName);
+
     const QString& FileName() const { return fileName_; }
+    // The file is over kMaxFileSize: it reads as empty and every write
+    // throws IniWriteError, leaving it as it is.
+    bool Oversized() const { return oversized_; }
 
     // The value of a present key, even an empty one; `def` for a missing key.
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
@@ -54,12 +64,15 @@ class IniFile {
     void WriteBool(const QString& section, const QString& key, bool value);
 
   private:
+    // Every "[Name]" line, in file order; a name's first one is its section.
     struct Section {
-        int header = 0;               // line of "[Name]"
-        int insertAt = 0;             // after the section's last non-blank line
-        QHash<QByteArray, int> keys;  // by ASCII-lowered name: the key's line
+        int header = 0;       // line of "[Name]"
+        int end = 0;          // the next header's line, or the line count
+        int insertAt = 0;     // after the section's last non-blank line
+        quint32 nameKey = 0;  // NameKey() of the name
     };
 
+    static quint32 NameKey(QByteArrayView name);
     void Index();
     const Section* FindSection(const QByteArray& name) const;
     std::optional<int> FindKey(const QByteArray& section, const QByteArray& key) const;
@@ -69,9 +82,10 @@ class IniFile {
     void Save() const;
 
     QString fileName_;
-    std::vector<QByteArray> lines_;        // without line terminators
-    std::vector<Section> sections_;        // the first of each name, in file order
-    QHash<QByteArray, int> sectionIndex_;  // by ASCII-lowered name
+    QByteArray content_;             // the file's bytes, which unchanged lines view
+    std::vector<QByteArray> lines_;  // without line terminators
+    std::vector<Section> sections_;
+    bool oversized_ = false;
     QByteArray newline_ = "\n";
     bool bom_ = false;
     bool windows1251_ = false;

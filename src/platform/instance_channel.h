@@ -1,17 +1,21 @@
 #pragma once
 // At most one player per user: the first start becomes the running player and
 // listens on the "TTavoForm" socket of the user's runtime folder; a later start
-// hands its text to it. The check and the claim of the socket happen under a
+// hands its text to it. A running player is reached without any lock; only
+// when none answers are the check and the claim of the socket made under a
 // lock file, so two starts at the same moment cannot both become the player.
+// A player that is closing gives the socket up (Release()), and a start whose
+// text it turned away looks again.
 
 #include <QByteArray>
-#include <QLockFile>
 #include <QString>
 #include <memory>
 
 #include "platform/hand_off_server.h"
 
 namespace tavo::platform {
+
+class InstanceLock;
 
 class InstanceChannel {
   public:
@@ -38,12 +42,14 @@ class InstanceChannel {
     // releases the lock. Needs a QCoreApplication.
     bool Listen();
     HandOffServer* Server() { return server_.get(); }
+    // The player's close has begun: a later start becomes the player itself.
+    void Release();
     QString SocketPath() const;
     const QString& Error() const { return error_; }
 
   private:
     QString folder_;
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<InstanceLock> lock_;
     std::unique_ptr<HandOffServer> server_;
     QString error_;
 };

@@ -14,6 +14,16 @@ int ClampWindowSize(int value) {
     return std::clamp(value, 0, MaxWindowCoordinate);
 }
 
+QSize FitWindowSize(QSize size, const QRect& workArea) {
+    int width = ClampWindowSize(size.width());
+    int height = ClampWindowSize(size.height());
+    if (!workArea.isEmpty()) {
+        width = std::min(width, workArea.width());
+        height = std::min(height, workArea.height());
+    }
+    return {width, height};
+}
+
 QPoint KeepOnDesktop(const QRect& window, const QList<QRect>& screens, const QRect& workArea) {
     if (screens.isEmpty() || workArea.isEmpty())
         return window.topLeft();

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 namespace tavo::platform {
 
@@ -16,6 +17,11 @@ inline constexpr int MaxWindowCoordinate = 32767;
 int ClampWindowCoordinate(int value);
 // Into [0, MaxWindowCoordinate].
 int ClampWindowSize(int value);
+
+// A window size from the settings, no larger than `workArea` (when there is
+// one) in either direction: a size beyond the screen shows nothing more and
+// its pixels alone could take gigabytes.
+QSize FitWindowSize(QSize size, const QRect& workArea);
 
 // Where `window` should open: where it is when it overlaps one of `screens`
 // (or when there is no screen), else the nearest place inside `workArea`.

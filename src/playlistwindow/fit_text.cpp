@@ -4,13 +4,6 @@ namespace tavo::playlist {
 
 namespace {
 
-QFont MeasuringFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    font.setBold(true);
-    return font;
-}
-
 // Blank as the platform's trim sees it: nothing above the space character.
 bool IsBlank(const QString& text) {
     for (const QChar c : text)
@@ -36,7 +29,7 @@ void DropLastCodePoint(QString& text) {
 
 }  // namespace
 
-TextFitter::TextFitter() : font_(MeasuringFont()), metrics_(font_) {}
+TextFitter::TextFitter(const QFont& font) : font_(font), metrics_(font_) {}
 
 QString TextFitter::FitText(const QString& text, int maxWidth) const {
     if (IsBlank(text))

@@ -12,9 +12,9 @@ namespace tavo::playlist {
 
 class TextFitter {
   public:
-    // Titles are measured in "MS Sans Serif" bold at 11 pixels, the
-    // platform's default font, not in the list's own font.
-    TextFitter();
+    // Titles are measured in `font`: the one the row draws them with, so
+    // that a shortened title never runs into what stands beside it.
+    explicit TextFitter(const QFont& font);
 
     QString FitText(const QString& text, int maxWidth) const;
 

@@ -22,7 +22,7 @@ bool Describes(const RowText& row, const QString& line, const TMusicInfo& track,
 }  // namespace
 
 RowTexts::RowTexts(const QFont& bold, const QFont& regular)
-    : bold_(bold), regular_(regular), boldMetrics_(bold) {}
+    : bold_(bold), regular_(regular), boldMetrics_(bold), fitter_(bold) {}
 
 const RowText& RowTexts::For(int index, const QString& line, const TMusicInfo& track, int width) {
     auto found = rows_.find(index);
@@ -40,7 +40,7 @@ const RowText& RowTexts::For(int index, const QString& line, const TMusicInfo& t
     row.Width = width;
 
     // Line1 must leave 60 pixels beside the duration, measured in the bold
-    // list font; FitText itself measures in its own font.
+    // list font it is drawn with.
     const int durationWidth = boldMetrics_.horizontalAdvance(track.Duration);
     const int fitWidth = width - durationWidth - 60;
     QString lineOne = line;

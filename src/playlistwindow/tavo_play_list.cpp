@@ -70,8 +70,9 @@ TTavoPlayList::TTavoPlayList(Context context, QWidget* parent)
     ListBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListBox->setAcceptDrops(true);
     ListBox->viewport()->setAcceptDrops(true);
+    listViewport_ = ListBox->viewport();
     ListBox->installEventFilter(this);
-    ListBox->viewport()->installEventFilter(this);
+    listViewport_->installEventFilter(this);
 
     SizeGrip = std::make_unique<controls::TTavoButton>(this);
     SizeGrip->setObjectName(QStringLiteral("SizeGrip"));
@@ -105,7 +106,15 @@ TTavoPlayList::TTavoPlayList(Context context, QWidget* parent)
     ShowRowBackground();
 }
 
-TTavoPlayList::~TTavoPlayList() = default;
+// The children outlive this body and still get events while they go; none
+// may reach the filter of a half-destroyed window.
+TTavoPlayList::~TTavoPlayList() {
+    for (QObject* watched :
+         {static_cast<QObject*>(FramePanel.get()), static_cast<QObject*>(SizeGrip.get()),
+          static_cast<QObject*>(ListBox.get()), listViewport_})
+        if (watched)
+            watched->removeEventFilter(this);
+}
 
 void TTavoPlayList::AddSkinTargets(skins::SkinPainter& painter) {
     painter.On("PlEditBitmap", [this](const skins::SkinBinding&, const QImage& pledit) {
@@ -229,13 +238,14 @@ void TTavoPlayList::FrameMouseUp() {
 
 // Presses with any button count; the control's own handling goes on.
 bool TTavoPlayList::FrameMouseEvent(QObject* watched, QEvent* event) {
-    const auto* mouse = static_cast<const QMouseEvent*>(event);
     switch (event->type()) {
-        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonPress: {
+            const auto* mouse = static_cast<const QMouseEvent*>(event);
             FrameMouseDown(watched, mouse->position().toPoint(), mouse->globalPosition().toPoint());
             break;
+        }
         case QEvent::MouseMove:
-            FrameMouseMove(mouse->globalPosition().toPoint());
+            FrameMouseMove(static_cast<const QMouseEvent*>(event)->globalPosition().toPoint());
             break;
         case QEvent::MouseButtonRelease:
             FrameMouseUp();
@@ -279,7 +289,7 @@ bool TTavoPlayList::eventFilter(QObject* watched, QEvent* event) {
             PlaySelected();
         return false;
     }
-    if (watched != ListBox->viewport())
+    if (watched != listViewport_)
         return false;
     switch (event->type()) {
         case QEvent::DragEnter:

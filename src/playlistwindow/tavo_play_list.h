@@ -74,6 +74,9 @@ class TTavoPlayList : public QWidget {
     Context context_;
     TrackRowDelegate rows_;
     DropQueue drops_;
+    // The list's viewport, kept so that its events are told apart without
+    // asking the list, which goes first at the window's destruction.
+    QObject* listViewport_ = nullptr;
 
   public:
     // The whole "pledit.bmp" of the current skin.

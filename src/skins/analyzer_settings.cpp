@@ -1,5 +1,6 @@
 #include "skins/analyzer_settings.h"
 
+#include "platform/window_place.h"
 #include "skins/skin_ini.h"
 
 namespace tavo::skins {
@@ -32,8 +33,12 @@ AnalyzerSettings AnalyzerSettings::Read(const QString& folder) {
             return settings;
         }
     }
-    const int x = ini.ReadInteger(QStringLiteral("Analyz"), QStringLiteral("PosX"), -1);
-    const int y = ini.ReadInteger(QStringLiteral("Analyz"), QStringLiteral("PosY"), -1);
+    // Clamped as window places are, so that no rectangle built on them
+    // overflows.
+    const int x = platform::ClampWindowCoordinate(
+        ini.ReadInteger(QStringLiteral("Analyz"), QStringLiteral("PosX"), -1));
+    const int y = platform::ClampWindowCoordinate(
+        ini.ReadInteger(QStringLiteral("Analyz"), QStringLiteral("PosY"), -1));
     if (x >= 0) {
         settings.PosX = x;
     }

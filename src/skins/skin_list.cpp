@@ -51,7 +51,8 @@ void SkinList::Append(const QString& skinsFolder) {
             ini.ReadString(QStringLiteral("SkinData"), QStringLiteral("AuthorName"), {});
         data.Version = ini.ReadString(QStringLiteral("SkinData"), QStringLiteral("Version"), {});
         data.SkinName = ini.ReadString(QStringLiteral("SkinData"), QStringLiteral("SkinName"), {});
-        if (SkinFilesPresent(data.Folder)) {
+        // A skin.ini too large to read makes the skin unusable.
+        if (!ini.Oversized() && SkinFilesPresent(data.Folder)) {
             menu_.push_back({index, data.SkinName.isEmpty() ? name : data.SkinName});
         }
         items_.push_back(std::move(data));

@@ -7,11 +7,11 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "controls/volume_bar.h"
 #include "equalizer/eq_form.h"
 #include "mainwindow/tavo_form.h"
+#include "platform/saturating_add.h"
 #include "playlistwindow/tavo_play_list.h"
 #include "startup/cover_art.h"
 #include "startup/mpris_adaptors.h"
@@ -226,14 +226,7 @@ void MprisService::SeekTo(double seconds) {
 }
 
 void MprisService::SeekBy(qint64 offsetMicroseconds) {
-    // Saturates: an offset near the ends of the range neither wraps nor
-    // overflows.
-    const qint64 position = PositionMicroseconds();
-    qint64 target = 0;
-    if (__builtin_add_overflow(position, offsetMicroseconds, &target))
-        target = offsetMicroseconds > 0 ? std::numeric_limits<qint64>::max()
-                                        : std::numeric_limits<qint64>::min();
-    SeekTo(double(target) / 1e6);
+    SeekTo(double(platform::SaturatingAdd(PositionMicroseconds(), offsetMicroseconds)) / 1e6);
 }
 
 void MprisService::SetPosition(const QString& trackId, qint64 positionMicroseconds) {

@@ -112,6 +112,7 @@ int RunPlayer(int argc, char** argv, std::optional<tavo::platform::InstanceChann
         channel->Server()->SetHandler([&player](const QByteArray& text) {
             player.MainWindow()->OpenHandedFile(QFile::decodeName(text));
         });
+        player.SetInstanceRelease([&channel] { channel->Release(); });
     }
     const auto remote = tavo::startup::MprisService::Start(
         player, QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +

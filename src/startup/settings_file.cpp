@@ -1,6 +1,7 @@
 #include "startup/settings_file.h"
 
 #include <QWidget>
+#include <cstdio>
 
 #include <array>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "platform/window_place.h"
 #include "platform/window_snap.h"
 #include "skins/skin_dir.h"
+#include "startup/skin_folder_choice.h"
 
 namespace tavo::startup {
 
@@ -20,13 +22,10 @@ using platform::IniFile;
 
 namespace {
 
-// A place or size as the settings file gives it, clamped so that nothing
-// computed from it can overflow; `def` when the file has none.
+// A place as the settings file gives it, clamped so that nothing computed
+// from it can overflow; `def` when the file has none.
 int ReadCoordinate(const IniFile& ini, const char* section, const char* key, int def) {
     return platform::ClampWindowCoordinate(ini.ReadInteger(section, key, def));
-}
-int ReadSize(const IniFile& ini, const char* section, const char* key, int def) {
-    return platform::ClampWindowSize(ini.ReadInteger(section, key, def));
 }
 
 // A window that the settings put wholly off the desktop comes back onto it.
@@ -73,6 +72,12 @@ void SaveSound(IniFile& ini, const SettingsTargets& targets) {
 
 void LoadConfig(const QString& fileName, const SettingsTargets& targets) {
     const IniFile ini(fileName);
+    if (ini.Oversized()) {
+        std::fprintf(stderr,
+                     "tavo: %s is larger than %lld bytes; it is left as it is and the player "
+                     "runs on its default settings\n",
+                     qPrintable(fileName), static_cast<long long>(IniFile::kMaxFileSize));
+    }
     QWidget& main = targets.mainWindow;
     main.move(main.x(), ReadCoordinate(ini, "Main", "PosY", main.y()));
     main.move(ReadCoordinate(ini, "Main", "PosX", main.x()), main.y());
@@ -80,8 +85,10 @@ void LoadConfig(const QString& fileName, const SettingsTargets& targets) {
     QWidget& list = targets.playList;
     list.move(list.x(), ReadCoordinate(ini, "PlayList", "PosY", list.y()));
     list.move(ReadCoordinate(ini, "PlayList", "PosX", list.x()), list.y());
-    list.resize(ReadSize(ini, "PlayList", "Width", list.width()), list.height());
-    list.resize(list.width(), ReadSize(ini, "PlayList", "Height", list.height()));
+    // Fitted before the window takes it: the frame is painted at its size.
+    list.resize(platform::FitWindowSize({ini.ReadInteger("PlayList", "Width", list.width()),
+                                         ini.ReadInteger("PlayList", "Height", list.height())},
+                                        platform::WorkArea()));
 
     QWidget& eq = targets.eqForm;
     eq.move(eq.x(), ReadCoordinate(ini, "Eq", "Posy", eq.y()));
@@ -101,6 +108,10 @@ void LoadConfig(const QString& fileName, const SettingsTargets& targets) {
 
 void SaveConfig(const QString& fileName, const SettingsTargets& targets) {
     IniFile ini(fileName);
+    // Never written over: its content was not read.
+    if (ini.Oversized()) {
+        return;
+    }
     ini.WriteInteger("Main", "PosY", targets.mainWindow.y());
     ini.WriteInteger("Main", "PosX", targets.mainWindow.x());
 
@@ -113,8 +124,13 @@ void SaveConfig(const QString& fileName, const SettingsTargets& targets) {
     ini.WriteInteger("Eq", "PosY", targets.eqForm.y());
 
     // A classic skin is named by its source: its conversion is only a cache.
+    // Any other is named relative to the player's folder that holds it.
     const QString& classic = targets.skinDir.ClassicSource();
-    ini.WriteString("Main", "Skin", classic.isEmpty() ? targets.skinDir.Path() : classic);
+    const QString& folder = targets.skinDir.Path();
+    ini.WriteString("Main", "Skin",
+                    !classic.isEmpty() ? classic
+                    : targets.appDir   ? SkinSetting(*targets.appDir, folder)
+                                       : folder);
 
     ini.WriteBool("Main", "Replay", targets.transport.RepeatFlag());
     ini.WriteBool("Main", "RandomPlay", targets.transport.RandomPlayFlag());

@@ -14,6 +14,9 @@ class AudioLibrary;
 namespace tavo::engine {
 class Transport;
 }
+namespace tavo::platform {
+class AppDir;
+}
 namespace tavo::equalizer {
 class TEqForm;
 }
@@ -38,12 +41,16 @@ struct SettingsTargets {
     // [Eq] On and Band1 ... Band10, the switch and the slider positions; not
     // read or written without the window.
     equalizer::TEqForm* equalizer = nullptr;
+    // The skin is saved relative to the skins folder of this player that it
+    // lies in; without one, as its full path.
+    const platform::AppDir* appDir = nullptr;
 };
 
 // Applies each value to its window at once; a missing value keeps the
 // window's current place, size or flag.
 void LoadConfig(const QString& fileName, const SettingsTargets& targets);
-// Writes value by value; throws platform::IniWriteError ("Unable to write to
+// Writes value by value (not at all to a file too large to have been read);
+// throws platform::IniWriteError ("Unable to write to
 // <file>") at the first value that cannot be written.
 void SaveConfig(const QString& fileName, const SettingsTargets& targets);
 

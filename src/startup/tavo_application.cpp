@@ -16,6 +16,7 @@
 #include "engine/start_audio.h"
 #include "equalizer/eq_form.h"
 #include "mainwindow/tavo_form.h"
+#include "platform/ini_file.h"
 #include "platform/ini_write_error.h"
 #include "playlist/remembered_list.h"
 #include "playlistwindow/tavo_play_list.h"
@@ -81,16 +82,14 @@ QImage TavoApplication::ShellPicture(const QString& entryName) const {
 
 std::optional<int> TavoApplication::Create() {
     const auto classic = ChooseClassicSkin(appDir_.Path(), appDir_.ConfigFileToRead());
-    const auto skinFolder = classic ? std::optional<QString>(classic->Folder)
-                                    : ChooseSkinFolder(appDir_.Path(), appDir_.ConfigFileToRead());
+    const auto skinFolder = classic ? std::optional<SkinFolderChoice>({classic->Folder, false})
+                                    : ChooseSkinFolder(appDir_, appDir_.ConfigFileToRead());
     if (!skinFolder) {
-        messages_.ShowMessage(QStringLiteral("Произошла ошибка при загрузке обложки. "
-                                             "Переустановите приложение или вручную "
-                                             "отредактируйте файл config.ini"),
-                              QStringLiteral("Ошибка"), engine::UserMessages::Icon::Error);
+        ShowSkinError();
         return 1;
     }
-    skinDir_.Set(*skinFolder);
+    skinDir_.Set(skinFolder->folder);
+    skinFallbackToTell_ = skinFolder->configuredSkinUnusable;
     if (classic)
         skinDir_.SetClassicSource(classic->Source);
 
@@ -151,6 +150,13 @@ std::optional<int> TavoApplication::Create() {
     return std::nullopt;
 }
 
+void TavoApplication::ShowSkinError() {
+    messages_.ShowMessage(QStringLiteral("Произошла ошибка при загрузке обложки. "
+                                         "Переустановите приложение или вручную "
+                                         "отредактируйте файл config.ini"),
+                          QStringLiteral("Ошибка"), engine::UserMessages::Icon::Error);
+}
+
 namespace {
 
 // Shows a window without making it modal, or brings it forward.
@@ -186,6 +192,12 @@ void TavoApplication::Show() {
     playList_->show();
     eqForm_->show();
     mainWindow_->show();
+    if (skinFallbackToTell_) {
+        skinFallbackToTell_ = false;
+        // Once the loop runs, over a player that already works and plays.
+        QMetaObject::invokeMethod(
+            mainWindow_.get(), [this] { ShowSkinError(); }, Qt::QueuedConnection);
+    }
 }
 
 QString TavoApplication::ConfigFileName() const {
@@ -220,6 +232,9 @@ bool TavoApplication::StartAudio() {
 }
 
 void TavoApplication::LoadConfig(QWidget& mainWindow) {
+    // A save killed part way left its temporary; only this player writes
+    // the file, and it has not begun to.
+    platform::IniFile::RemoveSaveLeftovers(ConfigFileName());
     startup::LoadConfig(appDir_.ConfigFileToRead(),
                         {mainWindow, *playList_, *eqForm_, transport_, skinDir_, &configuredScale_,
                          audio_.get(), eqForm_.get()});
@@ -232,7 +247,7 @@ std::optional<QString> TavoApplication::WriteSettings(QWidget& mainWindow) {
     try {
         startup::SaveConfig(ConfigFileName(),
                             {mainWindow, *playList_, *eqForm_, transport_, skinDir_,
-                             &configuredScale_, audio_.get(), eqForm_.get()});
+                             &configuredScale_, audio_.get(), eqForm_.get(), &appDir_});
     } catch (const platform::IniWriteError& error) {
         return QString::fromUtf8(error.what());
     }
@@ -274,7 +289,14 @@ void TavoApplication::Quit() {
     QCoreApplication::quit();
 }
 
+void TavoApplication::ReleaseInstance() {
+    if (release_) {
+        release_();
+    }
+}
+
 void TavoApplication::EndAtOnce() {
+    ReleaseInstance();
     visForm_->Quit();
     // Unlike quit(), exit() sends no close events to the windows.
     QCoreApplication::exit(0);

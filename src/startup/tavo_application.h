@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -90,6 +91,9 @@ class TavoApplication : public mainwindow::MainWindowHost {
     bool SaveConfig(QWidget& mainWindow) override;
     void Quit() override;
     void EndAtOnce() override;
+    void ReleaseInstance() override;
+    // What ReleaseInstance does: gives up the single-instance claim.
+    void SetInstanceRelease(std::function<void()> release) { release_ = std::move(release); }
     void ShowAboutWindow() override;
     void ShowVisualizationWindow() override;
     void ShowAddonWindow() override;
@@ -106,6 +110,7 @@ class TavoApplication : public mainwindow::MainWindowHost {
     controls::GraphicHint* Hints() { return hints_.get(); }
 
   private:
+    void ShowSkinError();
     // Shows the list kept from the last run, stopped at its current line and
     // position; a start with a file shows that file instead.
     void RestoreList();
@@ -122,6 +127,9 @@ class TavoApplication : public mainwindow::MainWindowHost {
     engine::UserMessages& messages_;
     platform::AppDir appDir_;
     skins::SkinDir skinDir_;
+    // The configured skin could not be loaded; told once the player shows.
+    bool skinFallbackToTell_ = false;
+    std::function<void()> release_;
     int configuredScale_ = 0;  // [Main] Scale as read, written back on close
     QStringList startFiles_;
     playlist::TrackList tracks_;

@@ -195,7 +195,8 @@ void TVisForm::Timer1Timer() {
 }
 
 void TVisForm::RenderStream(audio::HSTREAM stream) {
-    if (isVisible() && stream != 0)
+    // A running plug-in follows the music also while this window is closed.
+    if (stream != 0 && (isVisible() || context_.Host.IsStarted(&VisParam)))
         context_.Host.RenderChannel(&VisParam, stream);
 }
 

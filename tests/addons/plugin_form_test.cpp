@@ -6,11 +6,13 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 #include "addon_folder.h"
 #include "addons/addon_host.h"
 #include "addons/plugin_form.h"
+#include "addons/plugin_list_delegate.h"
 
 namespace tavo::testing {
 namespace {
@@ -155,6 +157,36 @@ TEST_F(PluginFormTest, ItemsShowNameAndAuthorLineOnMoneyGreenOrWhiteWhenSelected
     EXPECT_EQ(selected.pixel(selected.width() - 2, 1), qRgb(255, 255, 255));
     EXPECT_EQ(selected.pixel(1, selected.height() - 1), qRgb(255, 255, 255));
     EXPECT_EQ(Item(1).pixel(selected.width() - 2, 1), moneyGreen);
+}
+
+TEST(PluginFormList, FourAddonsShowAsWholeItemsWithoutASidewaysScrollBar) {
+    AddonFolder folder;
+    for (const auto& [file, kind] : {std::pair{"1.so", "first"}, std::pair{"2.so", "second"},
+                                     std::pair{"3.so", "first"}, std::pair{"4.so", "second"}})
+        folder.Install(file, kind);
+    addons::AddonHost host;
+    TPluginForm form(host, QStringList{QString::fromStdString(folder.Plugins())}, 0);
+    form.show();
+    QCoreApplication::processEvents();
+    QListWidget& list = form.PluginList();
+    ASSERT_EQ(list.count(), 4);
+    EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
+    const QRect viewport = list.viewport()->rect();
+    for (int row = 0; row < list.count(); ++row) {
+        const QRect rect = list.visualItemRect(list.item(row));
+        EXPECT_EQ(rect.height(), addons::PluginListDelegate::ItemHeight) << "row " << row;
+        EXPECT_LE(rect.width(), viewport.width()) << "row " << row;
+    }
+    // The third item is drawn whole: its author line is there.
+    const QRect third = list.visualItemRect(list.item(2));
+    ASSERT_TRUE(viewport.contains(third)) << "the third item is cut";
+    const QImage shown =
+        list.viewport()->grab(third).toImage().convertToFormat(QImage::Format_RGB32);
+    int dark = 0;
+    for (int y = 20; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            dark += qGray(shown.pixel(x, y)) < 96;
+    EXPECT_GT(dark, 20);
 }
 
 // The calls "Запуск" makes; drawing the list asks for authors meanwhile.

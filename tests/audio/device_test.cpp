@@ -217,12 +217,23 @@ TEST(DeviceTest, AStopIsHeardWithinOneDeviceBuffer) {
 // The player's close fades its sound to silence, 1 % every 10 ms, then frees
 // the library: the end of that fade is heard, not cut off, whether the
 // master volume or the stream's own volume fades.
-class FadeBeforeFreeTest : public ::testing::TestWithParam<bool> {};
+struct EndCase {
+    const char* name;
+    bool fade;         // lowered to 0 by 1 % every 10 ms first
+    bool master;       // the master volume fades, else the stream's own
+    bool stopAndFree;  // the stream is stopped and freed before Free, as a player ends
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FadeBeforeFreeTest : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(FadeBeforeFreeTest, IsHeardToItsEnd) {
-    const bool master = GetParam();
+    const EndCase c = GetParam();
     const std::string tone = MakeTone("disk-fade.wav", 3.0, 440, 0.8);
-    const std::string file = FixtureDir() + "/disk-fade-out.raw";
+    const std::string file = FixtureDir() + "/disk-fade-out-" + c.name + ".raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     auto lib = CreateAudioLibrary();
@@ -230,27 +241,47 @@ TEST_P(FadeBeforeFreeTest, IsHeardToItsEnd) {
     const HSTREAM s = lib->StreamCreateFile(false, tone, 0, 0, 0);
     ASSERT_NE(s, 0u);
     ASSERT_TRUE(lib->ChannelPlay(s, false));
-    std::this_thread::sleep_for(200ms);
-    for (int level = 99; level >= 0; --level) {
-        if (master)
+    std::this_thread::sleep_for(c.fade ? 200ms : 1200ms);
+    for (int level = 99; c.fade && level >= 0; --level) {
+        if (c.master)
             ASSERT_TRUE(lib->SetVolume(float(level) / 100.0f));
         else
             ASSERT_TRUE(lib->ChannelSetAttribute(s, ATTRIB_VOL, float(level) / 100.0f));
         std::this_thread::sleep_for(10ms);
     }
+    if (c.stopAndFree) {
+        ASSERT_TRUE(lib->ChannelStop(s));
+        ASSERT_TRUE(lib->StreamFree(s));
+    }
     lib->Free();
     const std::vector<float> samples = RecordedSamples(file);
     ASSERT_GT(samples.size(), 44100u * 2);
-    // The tone was heard, and the recording's last 20 ms are silence.
+    // The tone was heard, and the recording's last 10 ms are below -60 dB.
     EXPECT_GT(OutputPeak(samples, 0.1), 0.7);
     double tail = 0;
-    for (size_t i = samples.size() - 882 * 2; i < samples.size(); ++i)
+    for (size_t i = samples.size() - 441 * 2; i < samples.size(); ++i)
         tail = std::max(tail, double(std::fabs(samples[i])));
     EXPECT_LT(tail, 0.001);
+    if (!c.fade) {
+        // At once to the ear: the tone sounds to within a few device buffers
+        // of the end, and falls from there over the edge ramp, not in a step.
+        size_t lastLoud = samples.size();
+        while (lastLoud > 0 && std::fabs(samples[lastLoud - 1]) < 0.3f)
+            --lastLoud;
+        EXPECT_GT(lastLoud + 44100 / 5 * 2, samples.size());
+        double step = 0;
+        for (size_t i = lastLoud; i < samples.size(); ++i)
+            step = std::max(step, double(std::fabs(samples[i] - samples[i - 2])));
+        EXPECT_LT(step, 0.1) << "the end cut the tone mid-waveform";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(MasterOrStream, FadeBeforeFreeTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Master" : "Stream"; });
+INSTANTIATE_TEST_SUITE_P(Ends, FadeBeforeFreeTest,
+                         ::testing::Values(EndCase{"Master", true, true, false},
+                                           EndCase{"Stream", true, false, false},
+                                           EndCase{"StreamThenStopAndFree", true, false, true},
+                                           EndCase{"AtOnce", false, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tavo::testing

@@ -15,6 +15,24 @@
 #include "library_harness.h"
 #include "support/audio_fixtures.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVO_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+namespace {
+// AddressSanitizer holds freed memory back (256 MB by default) to catch
+// late uses of it; that much more may stay resident.
+#ifdef TAVO_ADDRESS_SANITIZER
+constexpr long kFreedMemoryHeldKb = 256 * 1024;
+#else
+constexpr long kFreedMemoryHeldKb = 0;
+#endif
+}  // namespace
+
 namespace tavo::testing {
 namespace {
 
@@ -97,7 +115,7 @@ TEST_P(SparseTailTest, PlaysToAnEndWhileEveryCallReturns) {
     EXPECT_LT(h.lib().ChannelBytes2Seconds(s, h.lib().ChannelGetLength(s, POS_BYTE)), 2.0);
     EXPECT_TRUE(h.lib().StreamFree(s));
     // Reading the zeros grows no buffer with them.
-    EXPECT_LT(PeakResidentKb() - before, 256 * 1024);
+    EXPECT_LT(PeakResidentKb() - before, 256 * 1024 + kFreedMemoryHeldKb);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SparseTailTest, ::testing::Values(".mp3", ".aac", ".ogg"),

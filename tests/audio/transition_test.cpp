@@ -123,6 +123,36 @@ TEST_P(TransitionTest, StopAndResumeRepeatNothingSkipNothingAndNeverClick) {
     EXPECT_LE(SteepestStep(heard), SteepestStep(decoded));
 }
 
+class SeekTest : public ::testing::TestWithParam<const char*> {};
+
+// A seek while playing: the old sound falls at its place, then the new one
+// rises; no step is steeper than the tone's own.
+TEST_P(SeekTest, FallsAtTheOldPlaceThenRisesAtTheNew) {
+    const std::string path =
+        MakeTone(std::string("seek-tone") + GetParam(), 3.0, 440, 0.5, "-ac 2 -ar 44100");
+    ASSERT_FALSE(path.empty());
+    LibraryHarness h;
+    ASSERT_TRUE(h.Init());
+    const HSTREAM s = h.lib().StreamCreateFile(false, path, 0, 0, 0);
+    ASSERT_NE(s, 0u);
+    ASSERT_TRUE(h.lib().ChannelPlay(s, false));
+    std::vector<float> heard = h.Consume(13000);
+    // The tone's own largest step, away from the start's rise.
+    const double own = SteepestStep({heard.begin() + 2 * 4410, heard.end()});
+    ASSERT_GT(own, 0.01);
+    // To a place a quarter period away from where the tone is.
+    const double to = 1.0 + 1.0 / (4 * 440);
+    ASSERT_TRUE(h.lib().ChannelSetPosition(s, h.lib().ChannelSeconds2Bytes(s, to), POS_BYTE));
+    const std::vector<float> after = h.Consume(8820);
+    std::vector<float> around(heard.end() - 2 * 441, heard.end());
+    Append(around, after);
+    EXPECT_LE(SteepestStep(around), own * 1.2) << "the seek cut the tone mid-waveform";
+    EXPECT_GT(SteepestStep(after), own * 0.8) << "the tone did not come back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SeekTest, ::testing::Values(".wav", ".mp3", ".wma"),
+                         [](const auto& info) { return std::string(info.param + 1); });
+
 // The player's close lowers the master volume by 1 % every 10 ms: heard as
 // a slope, not as steps of the mixer's wake-ups. Gains are fitted to the
 // decode every 64 frames.

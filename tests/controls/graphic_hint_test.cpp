@@ -38,6 +38,27 @@ TEST(GraphicHintWindow, BoundsGrowAndStayOnTheDesktop) {
               QPoint(2204, 838));
 }
 
+TEST(GraphicHintWindow, HintWithNoRoomBelowThePointerGoesAboveIt) {
+    struct Case {
+        QPoint pointer;
+        QPoint place;
+    };
+    // A hint 100 x 30 for a pointer whose hint would start 20 pixels below it.
+    const Case cases[] = {
+        {{100, 180}, {100, 200}},     // room below: under the pointer's image
+        {{100, 990}, {100, 960}},     // the main window at the bottom: above it
+        {{1270, 1000}, {1180, 970}},  // the corner
+        {{100, 1023}, {100, 993}},    // the last row
+    };
+    for (const Case& c : cases) {
+        const QRect rect(c.pointer + QPoint(0, GraphicHint::kCursorHeight), QSize(80, 16));
+        const QRect bounds = TGraphicHintWindow::HintBounds(rect, kDesktop, c.pointer);
+        EXPECT_EQ(bounds.topLeft(), c.place) << c.pointer.x() << "," << c.pointer.y();
+        EXPECT_FALSE(bounds.contains(c.pointer)) << c.pointer.x() << "," << c.pointer.y();
+        EXPECT_TRUE(kDesktop.contains(bounds));
+    }
+}
+
 // Pixels of text drawn in black, smoothed edges included.
 int CountDark(const QImage& image, const QRect& area) {
     int count = 0;
@@ -101,6 +122,9 @@ TEST(GraphicHint, EveryWidgetHintShowsInTheHintWindow) {
     EXPECT_FALSE(QToolTip::isVisible());
     EXPECT_EQ(hints.Window()->Text(), QStringLiteral("Позиция"));
     EXPECT_TRUE(screen.contains(hints.Window()->geometry()));
+    // Near the bottom it shows above the pointer, never under it.
+    EXPECT_FALSE(hints.Window()->geometry().contains(nearCorner));
+    EXPECT_LT(hints.Window()->geometry().bottom(), nearCorner.y());
     EXPECT_EQ(hints.Window()->grab().toImage().pixel(10, 10), QColor(Qt::yellow).rgb());
 
     QEvent leave(QEvent::Leave);

@@ -181,6 +181,65 @@ TEST_F(PlayerProcessTest, SimultaneousStartsEndWithOneRunningPlayer) {
     }
 }
 
+struct SettingsCase {
+    const char* name;
+    const char* config;  // nullptr: no config.ini at all
+};
+
+class SettingsLockOutTest : public PlayerProcessTest,
+                            public ::testing::WithParamInterface<SettingsCase> {};
+
+// Whatever config.ini says of the skin, a start reaches a player that plays.
+TEST_P(SettingsLockOutTest, StartReachesAPlayingPlayer) {
+    QFile::remove(folder_.Config());
+    if (GetParam().config) {
+        QFile config(folder_.Config());
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(GetParam().config);
+    }
+    // A skin folder that lost its bitmaps.
+    QDir().mkpath(folder_.AppDir() + "Skins/Broken");
+    QFile::copy(folder_.AppDir() + "Skins/TavoClassic/skin.ini",
+                folder_.AppDir() + "Skins/Broken/skin.ini");
+    RunningPlayer player;
+    ASSERT_TRUE(player.Start(folder_, {Tone("e2e_440.wav", 440)}));
+    EXPECT_TRUE(Hears({440}, 0.2)) << "peak " << Peak(Recorded());
+    EXPECT_TRUE(player.IsRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SettingsLockOutTest,
+    ::testing::Values(SettingsCase{"NoConfig", nullptr},
+                      SettingsCase{"NoSkinKey", "[Main]\nPosX=10\nPosY=10\n"},
+                      SettingsCase{"MovedInstallation",
+                                   "[Main]\nSkin=/no/such/player/Skins/TavoClassic/\n"},
+                      SettingsCase{"DamagedSkin", "[Main]\nSkin=Skins/Broken/\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerProcessTest, ManySecondStartsAtOnceAreEachAnsweredPromptly) {
+    RunningPlayer player;
+    ASSERT_TRUE(player.Start(folder_, {}));
+    constexpr int kStarts = 16;
+    std::vector<std::unique_ptr<QProcess>> starts;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < kStarts; ++i) {
+        auto& start = starts.emplace_back(std::make_unique<QProcess>());
+        start->setProcessEnvironment(folder_.Environment(false));
+        start->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        start->start(folder_.Binary(), {});
+    }
+    for (auto& start : starts) {
+        ASSERT_TRUE(start->waitForFinished(kGuardMs));
+        EXPECT_EQ(start->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(start->exitCode(), 0);
+    }
+    // Every start reaches the running player without waiting behind the
+    // others: no lock stands between them and a player that runs.
+    EXPECT_LT(timer.elapsed(), 4000) << "the last of " << kStarts << " starts waited";
+    EXPECT_TRUE(player.IsRunning());
+}
+
 TEST_F(PlayerProcessTest, TerminationSignalEndsAPlayingPlayer) {
     RunningPlayer player;
     ASSERT_TRUE(player.Start(folder_, {Tone("e2e_440.wav", 440)}));

@@ -99,7 +99,9 @@ TEST_F(TaskbarTest, OneTaskbarEntryAndTavosIconOnEveryWindow) {
     ASSERT_EQ(byTitle.count("EqForm"), 1u);
     const QString main = byTitle["Tavo - Media Player"];
 
-    for (const auto& [title, id] : byTitle) {
+    for (const auto& [title, window] : byTitle) {
+        // A named copy: clang before 16 cannot capture a structured binding.
+        const QString id = window;
         SCOPED_TRACE(title.toStdString());
         const bool owned = id != main;
         // Written after the showing: wait for the manager to have applied it.

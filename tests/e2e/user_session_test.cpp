@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <algorithm>
 #include <cmath>
 
@@ -358,6 +359,43 @@ TEST_F(UserSessionTest, CloseSavesAndFadesRestartRestoresEscSavesNothing) {
     QFile after(session_.Folder().Config());
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), text);
+}
+
+TEST_F(UserSessionTest, StartJustAfterACloseBecomesThePlayerAndPlaysItsFile) {
+    ASSERT_TRUE(session_.Start({Tone("session_closing_440.wav", 440)}));
+    ASSERT_TRUE(Hears(440, 0.2, 0));
+    session_.Click(OnMain(264 + 4, 3 + 4));  // CseBtn
+    // The close's first step writes the settings; the fade follows.
+    ASSERT_TRUE(WaitUntil([&] {
+        QFile saved(session_.Folder().Config());
+        return saved.open(QIODevice::ReadOnly) && saved.readAll().contains("RandomPlay=");
+    })) << "the close did not begin";
+
+    const PlayerFolder& folder = session_.Folder();
+    const QString recording = folder.Recording() + ".next";
+    QProcessEnvironment env = folder.Environment(true);
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", qEnvironmentVariable("TAVO_TEST_DISPLAY"));
+    env.insert("SDL_DISKAUDIOFILE", recording);
+    QFile::remove(folder.PaintMarker());
+    QProcess next;
+    next.setProcessEnvironment(env);
+    next.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    next.start(folder.Binary(), {Tone("session_after_close_660.wav", 660)});
+    ASSERT_TRUE(next.waitForStarted(kGuardMs));
+    const auto heard = [&] {
+        QFile file(recording);
+        const auto samples = LeftChannel(file.open(QIODevice::ReadOnly) ? file.readAll() : "");
+        return !WindowsWith(samples, {660}, 0.2).empty();
+    };
+    EXPECT_TRUE(WaitUntil([&] { return heard() || next.state() == QProcess::NotRunning; }) &&
+                heard())
+        << "the start after the close did not play its file";
+    EXPECT_TRUE(QFile::exists(folder.PaintMarker())) << "the start after the close shows nothing";
+    EXPECT_TRUE(session_.WaitForExit()) << "the closing player did not end";
+    EXPECT_EQ(next.state(), QProcess::Running) << "the new player ended with the old one";
+    next.kill();
+    next.waitForFinished(5000);
 }
 
 }  // namespace

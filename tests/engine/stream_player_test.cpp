@@ -232,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
                  .current = 2,
                  .fade = 1,
                  .fadeLevel = 98,
-                 .fading = true},
+                 .fading = true,
+                 .rendered = {2}},
         PlayCase{.name = "UpperCaseWmaGoesToTheWmaOpener",
                  .arrange = StartA,
                  .file = "e.WMA",
@@ -240,7 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
                  .current = 2,
                  .fade = 1,
                  .fadeLevel = 98,
-                 .fading = true},
+                 .fading = true,
+                 .rendered = {2}},
         PlayCase{.name = "Mp4Opener",
                  .arrange = StartA,
                  .file = "f.mp4",
@@ -248,11 +250,13 @@ INSTANTIATE_TEST_SUITE_P(
                  .current = 2,
                  .fade = 1,
                  .fadeLevel = 98,
-                 .fading = true},
+                 .fading = true,
+                 .rendered = {2}},
         PlayCase{.name = "MixedCaseMp4Opener",
                  .file = "g.Mp4",
                  .changes = Start("MP4_StreamCreateFile", "g.Mp4", 1, 0),
-                 .current = 1},
+                 .current = 1,
+                 .rendered = {1}},
         PlayCase{.name = "M4aGoesToTheGeneralOpener",
                  .file = "h.m4a",
                  .changes = Start("StreamCreateFile", "h.m4a", 1, 0),
@@ -276,7 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlayCase{.name = "NameThatIsAllExtension",
                  .file = ".wma",
                  .changes = Start("WMA_StreamCreateFile", ".wma", 1, 0),
-                 .current = 1}),
+                 .current = 1,
+                 .rendered = {1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StreamPlayerTest, FloatStreamFlagReachesTheOpener) {
@@ -340,7 +345,9 @@ TEST_P(FadeInTest, FiftyTicksToFullVolume) {
     EXPECT_FALSE(f.player.OutTimer->isActive());
     EXPECT_EQ(f.player.OutLevel, 100);
     EXPECT_FLOAT_EQ(f.audio.stream(1)->volume, 1.0f);
-    EXPECT_EQ(f.audio.calls.size(), 50u);
+    // One volume per tick; each tick also asks whether the stream is paused.
+    EXPECT_EQ(f.audio.changes().size(), 50u);
+    EXPECT_EQ(f.audio.callsOf("ChannelIsActive").size(), 50u);
     EXPECT_EQ(f.audio.calls.back(), "ChannelSetAttribute(1,2,1)");
     EXPECT_TRUE(f.audio.callsOf("GetVolume").empty());
 }

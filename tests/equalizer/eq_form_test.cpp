@@ -128,7 +128,7 @@ TEST(EqFormCreation, TenBandSlidersNamedAndPlacedInBandOrderAtTheMiddle) {
     TEqForm& form = window.Make();
     EXPECT_EQ(form.objectName(), "EqForm");
     EXPECT_EQ(form.windowTitle(), "EqForm");
-    EXPECT_EQ(form.geometry(), QRect(487, 153, 275, 116));
+    EXPECT_EQ(form.geometry(), QRect(459, 119, 275, 116));
     EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(form.EqBackground->geometry(), QRect(0, 0, 275, 116));
     EXPECT_EQ(form.EqOnOffButton->geometry(), QRect(10, 10, 25, 12));

@@ -206,6 +206,12 @@ TEST_F(ClassicSkinWindowTest, ArchiveDroppedOnAnyWindowIsInstalledAndApplied) {
     EXPECT_EQ(App().SkinDir().ClassicSource(), "Skins/Dropped Skin.wsz");
     EXPECT_TRUE(
         SamePixels(Shot(form), {110, 56, 25, 20}, ClassicTestPicture("main.bmp"), {110, 56}));
+    // Offered in the menu at once, and chosen from there it is applied again.
+    ASSERT_NE(MenuItem(form, "Dropped Skin"), nullptr);
+    MenuItem(form, "Tavo Amber")->trigger();
+    MenuItem(form, "Dropped Skin")->trigger();
+    EXPECT_TRUE(
+        SamePixels(Shot(form), {110, 56, 25, 20}, ClassicTestPicture("main.bmp"), {110, 56}));
 
     // On the playlist's list as well; the list gains no line from it.
     MenuItem(form, "Tavo Amber")->trigger();

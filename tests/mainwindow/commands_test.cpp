@@ -97,10 +97,10 @@ TEST_F(CommandsTest, CloseWritesPlacesSkinAndFlags) {
     EXPECT_FALSE(form.isVisible());
     const QByteArray text = folder_.Read("config.ini");
     for (const QByteArray& expected :
-         {QByteArray("[Main]\nSkin=") + SkinFolder("TavoAmber").toUtf8() + "\nPosX=150\nPosY=250\n",
+         {QByteArray("[Main]\nSkin=Skins/TavoAmber/\nPosX=150\nPosY=250\n"),
           QByteArray("Unknown=kept\nReplay=1\nRandomPlay=0\n"),
           QByteArray("[PlayList]\nPosY=20\nPosX=500\nWidth=275\nHeight=442\n"),
-          QByteArray("[Eq]\nPosX=487\nPosY=153\n")})
+          QByteArray("[Eq]\nPosX=459\nPosY=119\n")})
         EXPECT_TRUE(text.contains(expected)) << text.constData();
 }
 
@@ -230,15 +230,35 @@ TEST_F(CommandsTest, OpenButtonStaysPressedWhileTheOpenDialogIsShownAndCancelCha
     EXPECT_TRUE(Audio().callsOf("StreamCreateFile").empty());
 }
 
-TEST_F(CommandsTest, MinimiseSendsAllThreeWindowsAwayAndTheyComeBackTogether) {
+TEST_F(CommandsTest, MinimiseSendsEveryShownWindowAwayAndTheyComeBackTogether) {
     TTavoForm& form = Make();
+    App().ShowAboutWindow();
+    App().ShowVisualizationWindow();
+    App().ShowAddonWindow();
+    // A window a plug-in opened of its own.
+    QWidget pluginWindow;
+    pluginWindow.show();
+    const std::vector<QWidget*> others = {App().PlayList(), App().EqForm(),     App().AboutForm(),
+                                          App().VisForm(),  App().PluginForm(), &pluginWindow};
     QTest::mouseClick(form.MinBtn.get(), Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_TRUE(form.isMinimized());
-    EXPECT_TRUE(App().PlayList()->isMinimized());
-    EXPECT_TRUE(App().EqForm()->isMinimized());
+    for (QWidget* window : others)
+        EXPECT_TRUE(window->isMinimized()) << window->objectName().toStdString();
     form.showNormal();
-    EXPECT_FALSE(App().PlayList()->isMinimized());
-    EXPECT_FALSE(App().EqForm()->isMinimized());
+    for (QWidget* window : others) {
+        EXPECT_FALSE(window->isMinimized()) << window->objectName().toStdString();
+        EXPECT_TRUE(window->isVisible()) << window->objectName().toStdString();
+    }
+}
+
+TEST_F(CommandsTest, RestoreBringsBackOnlyTheWindowsThatWereShown) {
+    TTavoForm& form = Make();
+    ASSERT_FALSE(App().AboutForm()->isVisible());
+    QTest::mouseClick(form.MinBtn.get(), Qt::LeftButton, {}, QPoint(4, 4));
+    form.showNormal();
+    EXPECT_FALSE(App().AboutForm()->isVisible());
+    EXPECT_FALSE(App().VisForm()->isVisible());
+    EXPECT_TRUE(App().PlayList()->isVisible());
 }
 
 }  // namespace

@@ -139,16 +139,28 @@ TEST_F(SkinSwitchTest, SkinThatLostAFileChangesNothing) {
     EXPECT_EQ(App().SkinDir().Path(), SkinFolder("TavoClassic"));
     EXPECT_EQ(WithoutText(form), before);
 
-    // Applied: the damaged-skin box, and only the skin folder changes.
+    // Applied: the damaged-skin box, and nothing changes: the skin in use
+    // stays the one saved.
     form.ApplySkin(SkinFolder("TavoAmber"));
     ASSERT_EQ(messages_.boxes.size(), 1u);
     EXPECT_EQ(messages_.boxes[0].text, "Некоторые файлы скина повреждены. Переустановите обложку");
     EXPECT_EQ(messages_.boxes[0].caption, "Ошибка");
     EXPECT_EQ(messages_.boxes[0].icon, engine::UserMessages::Icon::Error);
-    EXPECT_EQ(App().SkinDir().Path(), SkinFolder("TavoAmber"));
+    EXPECT_EQ(App().SkinDir().Path(), SkinFolder("TavoClassic"));
     EXPECT_EQ(WithoutText(form), before);
     EXPECT_EQ(App().PlayList()->PlEditBitmap.convertToFormat(QImage::Format_RGB32),
               SkinBitmap("TavoClassic", "pledit.bmp"));
+}
+
+TEST_F(SkinSwitchTest, SkinWhoseBitmapCannotBeLoadedIsNotTheOneInUse) {
+    TTavoForm& form = Make("TavoClassic");
+    QFile bad(SkinFolder("TavoAmber") + "cbuttons.bmp");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("no bitmap");
+    bad.close();
+    EXPECT_ANY_THROW(form.ApplySkin(SkinFolder("TavoAmber")));
+    // What the settings save and the playlist rows read stays the skin that loaded.
+    EXPECT_EQ(App().SkinDir().Path(), SkinFolder("TavoClassic"));
 }
 
 TEST_F(SkinSwitchTest, AnUnreadableBitmapChosenFromTheMenuShowsTheDamagedSkinBox) {

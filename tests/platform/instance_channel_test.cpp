@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "platform/hand_off_client.h"
@@ -117,6 +118,66 @@ TEST_F(InstanceChannelTest, HandOffWaitsUntilThePlayerIsReady) {
     }
     EXPECT_EQ(future.get(), InstanceChannel::Role::HandedOff);
     EXPECT_EQ(received, " late");
+}
+
+TEST_F(InstanceChannelTest, ReleasedPlayerTurnsTextsAwaySoTheStartBecomesThePlayer) {
+    InstanceChannel closing(dir_.path());
+    ASSERT_EQ(closing.Claim(""), InstanceChannel::Role::Primary);
+    ASSERT_TRUE(closing.Listen());
+    QList<QByteArray> received;
+    // A hand-off that waits for the closing player when its close begins.
+    std::optional<InstanceChannel> waiting(std::in_place, dir_.path());
+    auto future = std::async(std::launch::async, [&] { return waiting->Claim(" early", 5000); });
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 300) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    closing.Release();
+    closing.Server()->SetHandler([&](const QByteArray& text) { received.push_back(text); });
+    while (future.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    EXPECT_EQ(future.get(), InstanceChannel::Role::Primary);
+    ASSERT_TRUE(waiting->Listen());
+    // A start from now on reaches the new player, never the closing one.
+    QByteArray handed;
+    waiting->Server()->SetHandler([&](const QByteArray& text) { handed = text; });
+    EXPECT_EQ(SecondStart(" later"), InstanceChannel::Role::HandedOff);
+    EXPECT_EQ(handed, " later");
+    EXPECT_TRUE(received.isEmpty());
+}
+
+TEST_F(InstanceChannelTest, StartsWaitingForAPlayerBeingBuiltAreAllAnsweredOnceItListens) {
+    InstanceChannel first(dir_.path());
+    ASSERT_EQ(first.Claim(""), InstanceChannel::Role::Primary);
+    constexpr int kStarts = 16;
+    std::vector<std::future<InstanceChannel::Role>> starts;
+    for (int i = 0; i < kStarts; ++i) {
+        starts.push_back(std::async(std::launch::async, [this] {
+            return InstanceChannel(dir_.path()).Claim(" queued", 5000);
+        }));
+    }
+    // The player takes a while to be built; the starts wait on the lock.
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 1500) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    ASSERT_TRUE(first.Listen());
+    int received = 0;
+    first.Server()->SetHandler([&](const QByteArray&) { ++received; });
+    timer.restart();
+    for (auto& start : starts) {
+        while (start.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        EXPECT_EQ(start.get(), InstanceChannel::Role::HandedOff);
+    }
+    EXPECT_EQ(received, kStarts);
+    // A waiter follows the release of the lock at once, not after a back-off
+    // that has grown while it waited (it would have reached 800 ms by now).
+    EXPECT_LT(timer.elapsed(), 700);
 }
 
 struct BadPeer {

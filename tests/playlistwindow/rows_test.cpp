@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include "play_list_fixture.h"
+#include "playlist/track_list.h"
+#include "playlistwindow/row_texts.h"
 #include "support/audio_fixtures.h"
 #include "support/bundled_skin.h"
 #include "support/playback_state_testing.h"
@@ -178,9 +180,16 @@ struct FitCase {
 
 class FitTextTest : public ::testing::TestWithParam<FitCase> {};
 
+QFont BoldListFont() {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    font.setBold(true);
+    return font;
+}
+
 TEST_P(FitTextTest, ShortensByThreeCharactersAndAppendsDots) {
     const FitCase& c = GetParam();
-    const TextFitter fitter;
+    const TextFitter fitter(BoldListFont());
     const int width = QFontMetrics(fitter.Font()).horizontalAdvance(c.fitsIn) - c.less;
     EXPECT_EQ(fitter.FitText(c.text, width), c.fitted);
 }
@@ -203,14 +212,30 @@ INSTANTIATE_TEST_SUITE_P(
                               "", 0, QString::fromUtf8("\U0001D11E\U0001D11E")}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FitText, MeasuresInBoldMsSansSerifNotInTheListFont) {
-    const TextFitter fitter;
-    EXPECT_EQ(QFontInfo(fitter.Font()).family(), "MS Sans Serif");
-    EXPECT_TRUE(fitter.Font().bold());
-    EXPECT_EQ(fitter.Font().pixelSize(), 11);
+TEST(FitText, LongTitlesAreMeasuredInTheFontTheRowDrawsAndNeverReachTheDuration) {
     PlayListFixture f;
-    EXPECT_EQ(QFontInfo(f.window->ListBox->font()).family(), "Tahoma");
-    EXPECT_EQ(f.window->ListBox->font().pixelSize(), 11);
+    const QFont& drawn = f.window->ListBox->font();
+    EXPECT_EQ(QFontInfo(drawn).family(), "Tahoma");
+    QFont bold = drawn;
+    bold.setBold(true);
+    RowTexts texts(bold, drawn);
+    EXPECT_EQ(QFontInfo(texts.Fitter().Font()).family(), "Tahoma");
+    EXPECT_TRUE(texts.Fitter().Font().bold());
+    const QFontMetrics metrics(bold);
+    TMusicInfo track;
+    track.Duration = QStringLiteral("00:08");
+    for (int n = 0; n < 10; ++n) {
+        const QString line =
+            QStringLiteral("1. An Equally Long Artist %1 - A Title as Long").arg(n);
+        const RowText& row = texts.For(n, line, track, 250);
+        ASSERT_TRUE(row.Shortened) << line.toStdString();
+        // The drawn title ends at least the width of "..." before the
+        // 60 pixels that part it from the duration.
+        const int titleRight = metrics.horizontalAdvance(row.LineOne.text());
+        EXPECT_LE(titleRight, row.DurationX + 15 - 60 + metrics.horizontalAdvance("..."))
+            << row.LineOne.text().toStdString();
+        EXPECT_LT(titleRight, row.DurationX) << row.LineOne.text().toStdString();
+    }
 }
 
 TEST(Rows, SkinSwitchShowsAtTheNextRepaint) {

@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QProcess>
 
+#include "platform/app_dir.h"
 #include "startup/skin_folder_choice.h"
 #include "startup_test_support.h"
+#include "support/bundled_skin.h"
 
 namespace tavo::startup {
 namespace {
@@ -34,12 +36,14 @@ class DefaultConfigTest : public ::testing::Test {
 
 TEST_F(DefaultConfigTest, FreshFolderStartsWithTheBundledSkin) {
     AppFolder folder;
-    QDir(folder.AppDir()).mkpath("Skins/TavoClassic");
+    ASSERT_TRUE(testing::CopyBundledSkin(folder.AppDir() + "Skins/TavoClassic"));
     ASSERT_TRUE(WriteDefault(folder));
     EXPECT_EQ(folder.Read("config.ini"),
               "[Main]\nSkin=Skins/TavoClassic/\n[Eq]\nPosX=459\nPosY=119\n");
-    EXPECT_EQ(ChooseSkinFolder(folder.AppDir(), folder.Config()),
-              folder.AppDir() + "Skins/TavoClassic/");
+    const auto chosen = ChooseSkinFolder(platform::AppDir(folder.AppDir()), folder.Config());
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->folder, folder.AppDir() + "Skins/TavoClassic/");
+    EXPECT_FALSE(chosen->configuredSkinUnusable);
 }
 
 TEST_F(DefaultConfigTest, FileThePlayerWroteSurvivesARebuild) {
@@ -53,10 +57,11 @@ TEST_F(DefaultConfigTest, FileThePlayerWroteSurvivesARebuild) {
 TEST_F(DefaultConfigTest, BuildTreeNamesAnInstalledSkin) {
     const QString build = qEnvironmentVariable("TAVO_BUILD_DIR") + '/';
     ASSERT_TRUE(QFile::exists(build + "config.ini"));
-    const auto skin = ChooseSkinFolder(build, build + "config.ini");
+    const auto skin = ChooseSkinFolder(platform::AppDir(build), build + "config.ini");
     ASSERT_TRUE(skin.has_value());
-    EXPECT_NE(*skin, build);
-    EXPECT_TRUE(QFile::exists(*skin + "skin.ini")) << skin->toStdString();
+    EXPECT_NE(skin->folder, build);
+    EXPECT_FALSE(skin->configuredSkinUnusable);
+    EXPECT_TRUE(QFile::exists(skin->folder + "skin.ini")) << skin->folder.toStdString();
 }
 
 }  // namespace

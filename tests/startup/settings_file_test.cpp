@@ -11,11 +11,13 @@
 #include "engine/transport.h"
 #include "equalizer/eq_form.h"
 #include "mainwindow/tavo_form.h"
+#include "platform/app_dir.h"
 #include "playlist/track_list.h"
 #include "playlistwindow/tavo_play_list.h"
 #include "skins/skin_dir.h"
 #include "startup/skin_folder_choice.h"
 #include "startup_test_support.h"
+#include "support/bundled_skin.h"
 #include "support/playback_state_testing.h"
 #include "support/recording_audio_library.h"
 
@@ -55,7 +57,8 @@ TEST(SettingsFile, MissingFileLeavesDesignedPlacesAndFlagsOff) {
     LoadConfig(folder.Config(), w.Targets());
     EXPECT_EQ(w.main.pos(), QPoint(734, 119));
     EXPECT_EQ(w.playList.geometry(), QRect(737, 235, 275, 442));
-    EXPECT_EQ(w.eq.pos(), QPoint(487, 153));
+    EXPECT_EQ(w.eq.pos(), QPoint(459, 119));
+    EXPECT_FALSE(w.main.geometry().intersects(w.eq.geometry()));
     EXPECT_FALSE(w.transport.RandomPlayFlag());
     EXPECT_FALSE(w.transport.RepeatFlag());
     EXPECT_FALSE(QFile::exists(folder.Config()));
@@ -124,42 +127,42 @@ INSTANTIATE_TEST_SUITE_P(
                                   "[Main]\nPosX=0x20\nPosY=$10\n",
                                   {32, 16},
                                   kListDesigned,
-                                  {487, 153},
+                                  {459, 119},
                                   false,
                                   false},
                       HandWritten{"RandomTwoRepeatMixedCase",
                                   "[main]\nRandomPlay=2\nREPLAY=1\n",
                                   {734, 119},
                                   kListDesigned,
-                                  {487, 153},
+                                  {459, 119},
                                   true,
                                   true},
                       HandWritten{"RandomWord",
                                   "[Main]\nRandomPlay=yes\nRePlay=0\n",
                                   {734, 119},
                                   kListDesigned,
-                                  {487, 153},
+                                  {459, 119},
                                   false,
                                   false},
                       HandWritten{"PartialPlayList",
                                   "[PlayList]\nWidth=400\n",
                                   {734, 119},
                                   {737, 235, 400, 442},
-                                  {487, 153},
+                                  {459, 119},
                                   false,
                                   false},
                       HandWritten{"Garbage",
                                   QByteArray("\x89PNG\r\n\x1a\n\0\0[Main\nPosX==\n\xff\xfe", 25),
                                   {734, 119},
                                   kListDesigned,
-                                  {487, 153},
+                                  {459, 119},
                                   false,
                                   false},
                       HandWritten{"DuplicateSections",
                                   "[Main]\nPosX=1\n[Main]\nPosX=2\nPosY=3\n",
                                   {1, 119},
                                   kListDesigned,
-                                  {487, 153},
+                                  {459, 119},
                                   false,
                                   false},
                       HandWritten{"CrlfNoFinalNewline",
@@ -201,7 +204,7 @@ TEST(SettingsFile, SaveKeepsUnknownContentAndTheSpellingOfExistingKeys) {
     SaveConfig(folder.Config(), targets);
     const QByteArray text = folder.Read("config.ini");
     EXPECT_TRUE(
-        text.startsWith("; mine\n[Eq]\nPosy=153\nColour=blue\nPosX=487\n[Main]\nRePlay=1\n"))
+        text.startsWith("; mine\n[Eq]\nPosy=119\nColour=blue\nPosX=459\n[Main]\nRePlay=1\n"))
         << text.constData();
     EXPECT_TRUE(text.contains("[Extra]\na=b\n")) << text.constData();
     EXPECT_EQ(text.count("PosY"), 2) << text.constData();  // Main and PlayList only
@@ -256,14 +259,21 @@ TEST(SettingsFile, UnwritableFileRaisesTheErrorWithItsPath) {
 
 struct SkinCase {
     const char* name;
-    QByteArray config;     // "@" stands for the app folder
-    const char* expected;  // likewise; "" for no folder
+    QByteArray config;      // "@" stands for the app folder
+    const char* expected;   // likewise; "" for no folder
+    bool unusable = false;  // the configured skin is told to be unusable
+    // Folders (under "@") emptied of their skin before the start.
+    QStringList emptied = {};
 };
 
 class SkinFolderChoice : public ::testing::TestWithParam<SkinCase> {};
 
-TEST_P(SkinFolderChoice, ResolvesBothReadings) {
+TEST_P(SkinFolderChoice, ResolvesTheSavedSkinOrFallsBackToABundledOne) {
     AppFolder folder;
+    // The bundled default beside the folder's other skin.
+    ASSERT_TRUE(testing::CopyBundledSkin(folder.AppDir() + "Skins/TavoClassic"));
+    for (const QString& emptied : GetParam().emptied)
+        ASSERT_TRUE(QFile::remove(folder.AppDir() + emptied + "pledit.bmp"));
     QByteArray config = GetParam().config;
     config.replace("@", folder.AppDir().toUtf8());
     if (!config.isEmpty()) {
@@ -271,25 +281,89 @@ TEST_P(SkinFolderChoice, ResolvesBothReadings) {
     }
     QString expected = QString::fromUtf8(GetParam().expected);
     expected.replace("@", folder.AppDir());
-    const auto chosen = ChooseSkinFolder(folder.AppDir(), folder.Config());
+    const auto chosen = ChooseSkinFolder(platform::AppDir(folder.AppDir()), folder.Config());
     if (expected.isEmpty()) {
-        EXPECT_FALSE(chosen.has_value()) << chosen->toStdString();
+        EXPECT_FALSE(chosen.has_value()) << chosen->folder.toStdString();
     } else {
         ASSERT_TRUE(chosen.has_value());
-        EXPECT_EQ(*chosen, expected);
+        EXPECT_EQ(chosen->folder, expected);
+        EXPECT_EQ(chosen->configuredSkinUnusable, GetParam().unusable);
     }
 }
 
+const QStringList kAllSkins{"", "Skins/Base/", "Skins/TavoClassic/"};
+
 INSTANTIATE_TEST_SUITE_P(
     Table, SkinFolderChoice,
-    ::testing::Values(SkinCase{"NoFile", "", "@"}, SkinCase{"NoKey", "[Main]\nPosX=1\n", "@"},
-                      SkinCase{"Relative", "[Main]\nSkin=Skins/Base/\n", "@Skins/Base/"},
-                      SkinCase{"RelativeNoSlash", "[main]\nskin=Skins/Base\n", "@Skins/Base/"},
-                      SkinCase{"FullPath", "[Main]\nSkin=@Skins/Base/\n", "@Skins/Base/"},
-                      SkinCase{"RelativeMissing", "[Main]\nSkin=Skins/Gone/\n", ""},
-                      SkinCase{"FullPathMissing", "[Main]\nSkin=/no/such/skin/\n", ""},
-                      SkinCase{"NamesAFile", "[Main]\nSkin=config.ini\n", ""}),
+    ::testing::Values(
+        SkinCase{"NoFile", "", "@"}, SkinCase{"NoKey", "[Main]\nPosX=1\n", "@"},
+        SkinCase{
+            "NoKeyNoSkinInTheAppFolder", "[Main]\nPosX=1\n", "@Skins/TavoClassic/", false, {""}},
+        SkinCase{"NoFileNoSkinInTheAppFolder", "", "@Skins/TavoClassic/", false, {""}},
+        SkinCase{"EmptyKey", "[Main]\nSkin=\n", "@Skins/TavoClassic/", false, {""}},
+        SkinCase{"Relative", "[Main]\nSkin=Skins/Base/\n", "@Skins/Base/"},
+        SkinCase{"RelativeNoSlash", "[main]\nskin=Skins/Base\n", "@Skins/Base/"},
+        SkinCase{"FullPath", "[Main]\nSkin=@Skins/Base/\n", "@Skins/Base/"},
+        SkinCase{"RelativeMissing", "[Main]\nSkin=Skins/Gone/\n", "@Skins/TavoClassic/", true},
+        SkinCase{"FullPathOfAMovedPlayer", "[Main]\nSkin=/no/such/Skins/Base/\n",
+                 "@Skins/TavoClassic/", true},
+        SkinCase{"NamesAFile", "[Main]\nSkin=config.ini\n", "@Skins/TavoClassic/", true},
+        SkinCase{"Incomplete",
+                 "[Main]\nSkin=Skins/Base/\n",
+                 "@Skins/TavoClassic/",
+                 true,
+                 {"Skins/Base/"}},
+        SkinCase{"DefaultIncompleteTooTakesAnother",
+                 "[Main]\nSkin=Skins/Gone/\n",
+                 "@Skins/Base/",
+                 true,
+                 {"Skins/TavoClassic/"}},
+        SkinCase{"NoSkinLeft", "[Main]\nSkin=Skins/Gone/\n", "", true, kAllSkins}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct SettingCase {
+    const char* name;
+    const char* folder;    // "@" stands for the app folder
+    const char* expected;  // likewise
+};
+
+class SkinSetting : public ::testing::TestWithParam<SettingCase> {};
+
+TEST_P(SkinSetting, IsSavedRelativeToThePlayersFolder) {
+    const platform::AppDir appDir("/opt/tavo/");
+    const QString folder = QString::fromUtf8(GetParam().folder).replace("@", "/opt/tavo/");
+    const QString expected = QString::fromUtf8(GetParam().expected).replace("@", "/opt/tavo/");
+    EXPECT_EQ(startup::SkinSetting(appDir, folder), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SkinSetting,
+    ::testing::Values(SettingCase{"Bundled", "@Skins/TavoClassic/", "Skins/TavoClassic/"},
+                      SettingCase{"AppFolder", "@", ""},
+                      SettingCase{"Elsewhere", "/home/u/skins/Mine/", "/home/u/skins/Mine/"},
+                      SettingCase{"SimilarPrefix", "/opt/tavo2/Skins/X/", "/opt/tavo2/Skins/X/"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsFile, SkinIsSavedRelativeSoThatAMovedPlayerFindsIt) {
+    AppFolder folder;
+    {
+        Windows w;
+        w.skinDir.Set(folder.AppDir() + "Skins/Base/");
+        SettingsTargets targets = w.Targets();
+        const platform::AppDir appDir(folder.AppDir());
+        targets.appDir = &appDir;
+        SaveConfig(folder.Config(), targets);
+    }
+    const QByteArray text = folder.Read("config.ini");
+    EXPECT_TRUE(text.contains("Skin=Skins/Base/\n")) << text.constData();
+    // The same folder somewhere else reads the saved skin back from there.
+    AppFolder moved;
+    moved.Make("config.ini", text);
+    const auto chosen = ChooseSkinFolder(platform::AppDir(moved.AppDir()), moved.Config());
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->folder, moved.AppDir() + "Skins/Base/");
+    EXPECT_FALSE(chosen->configuredSkinUnusable);
+}
 
 }  // namespace
 }  // namespace tavo::startup

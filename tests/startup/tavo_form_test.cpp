@@ -61,16 +61,35 @@ TEST_F(PlayerTest, CreatesTheSixWindowsHidden) {
     EXPECT_EQ(audio_->callsOf("Start").size(), 1u);
 }
 
-TEST_F(PlayerTest, MissingSkinFolderShowsTheBoxAndEnds) {
-    folder_.Make("config.ini", "[Main]\nSkin=Skins/Gone/\n");
-    TavoApplication& app = Make();
-    EXPECT_EQ(app.Create(), 1);
-    ASSERT_EQ(messages_.boxes.size(), 1u);
-    EXPECT_EQ(messages_.boxes[0].text,
+void ExpectSkinErrorBox(const RecordingMessages& messages) {
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text,
               "Произошла ошибка при загрузке обложки. Переустановите приложение или вручную "
               "отредактируйте файл config.ini");
-    EXPECT_EQ(messages_.boxes[0].caption, "Ошибка");
-    EXPECT_EQ(messages_.boxes[0].icon, engine::UserMessages::Icon::Error);
+    EXPECT_EQ(messages.boxes[0].caption, "Ошибка");
+    EXPECT_EQ(messages.boxes[0].icon, engine::UserMessages::Icon::Error);
+}
+
+TEST_F(PlayerTest, MissingSkinFolderShowsTheBoxOverABundledSkinAndGoesOn) {
+    folder_.Make("config.ini", "[Main]\nSkin=Skins/Gone/\n");
+    TavoApplication& app = Make();
+    ASSERT_EQ(app.Create(), std::nullopt);
+    EXPECT_EQ(app.SkinDir().Path(), folder_.AppDir() + "Skins/Base/");
+    EXPECT_TRUE(messages_.boxes.empty());
+    // Told once the windows show, over a player that works.
+    app.Show();
+    QCoreApplication::processEvents();
+    ExpectSkinErrorBox(messages_);
+    EXPECT_TRUE(app.MainWindow()->isVisible());
+}
+
+TEST_F(PlayerTest, NoUsableSkinShowsTheBoxAndEnds) {
+    folder_.Make("config.ini", "[Main]\nSkin=Skins/Gone/\n");
+    for (const QString& skin : {folder_.AppDir(), folder_.AppDir() + "Skins/Base/"})
+        ASSERT_TRUE(QFile::remove(skin + "pledit.bmp"));
+    TavoApplication& app = Make();
+    EXPECT_EQ(app.Create(), 1);
+    ExpectSkinErrorBox(messages_);
     EXPECT_EQ(app.PlayList(), nullptr);
     EXPECT_TRUE(audio_->calls.empty());
 }
@@ -89,7 +108,7 @@ TEST_F(PlayerTest, SettingsAreReadDuringConstruction) {
     TavoApplication& app = Make();
     ASSERT_EQ(app.Create(), std::nullopt);
     EXPECT_EQ(app.MainWindow()->pos(), QPoint(50, 119));
-    EXPECT_EQ(app.EqForm()->pos(), QPoint(487, 9));
+    EXPECT_EQ(app.EqForm()->pos(), QPoint(459, 9));
     EXPECT_TRUE(app.Transport().RepeatFlag());
     EXPECT_EQ(app.SkinDir().Path(), folder_.AppDir() + "Skins/Base/");
 }
@@ -220,7 +239,8 @@ TEST_F(PlayerTest, CloseSavesTheSettings) {
     EXPECT_TRUE(app.MainWindow()->close());
     const QByteArray text = folder_.Read("config.ini");
     EXPECT_TRUE(text.contains("[Main]\nPosY=50\nPosX=40\n")) << text.constData();
-    EXPECT_TRUE(text.contains("Skin=" + folder_.AppDir().toUtf8())) << text.constData();
+    // The player's own folder, saved relative to itself.
+    EXPECT_TRUE(text.contains("Skin=\n")) << text.constData();
 }
 
 TEST_F(PlayerTest, CloseThatCannotSaveShowsTheErrorAndStaysOpen) {

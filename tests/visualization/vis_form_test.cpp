@@ -175,7 +175,7 @@ TEST_F(VisFormTest, EachStartReleasesTheRunningPluginFirst) {
     EXPECT_EQ(form.VisParam.Handle, 0u);
 }
 
-TEST_F(VisFormTest, NewStreamsReachTheRunningPluginOnlyWhileTheWindowShows) {
+TEST_F(VisFormTest, NewStreamsReachTheRunningPluginAlsoWithTheWindowClosed) {
     const std::string stereo =
         tavo::testing::MakeTone("vis_form_44k.wav", 3.0, 1000, 0.5, "-ac 2 -ar 44100");
     const std::string mono =
@@ -220,14 +220,14 @@ TEST_F(VisFormTest, NewStreamsReachTheRunningPluginOnlyWhileTheWindowShows) {
         return QString::fromUtf8(log.song.title) == "2. " + tracks_->Tracks[1].Title;
     }));
 
+    // With the plug-in list closed, the running plug-in moves to the new
+    // stream rather than reading the freed one.
     form.hide();
     engine::PlaybackStateTesting::SetCurrentTrack(*transport_, 0);
     ASSERT_TRUE(player_->PlayFile(QString::fromStdString(stereo)));
+    EXPECT_TRUE(seen(44100, 2)) << "the plug-in stayed on the freed stream";
     const int renders = Renders(log);
-    ASSERT_TRUE(WaitFor([&] { return Renders(log) > renders + 10; }));
-    std::lock_guard lock(log.mutex);
-    EXPECT_EQ(log.sRate, 22050);
-    EXPECT_EQ(log.nCh, 1);
+    EXPECT_TRUE(WaitFor([&] { return Renders(log) > renders + 10; }));
 }
 
 }  // namespace

@@ -1,9 +1,32 @@
 #include "milkdrop_renderer.h"
 
+#include <QCoreApplication>
 #include <QOpenGLContext>
+#include <QThread>
 #include <libprojectM/projectM.hpp>
 
 namespace tavo::vis_milkdrop {
+
+namespace {
+
+// Qt answers its first question about threaded OpenGL by making a probe
+// context on a surface of its own, which may only be made on the
+// user-interface thread (made on the module's thread, it races the event loop
+// and corrupts the heap); it keeps the answer for later questions.
+bool ThreadedOpenGLSupported() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr)
+        return false;
+    if (QThread::currentThread() == app->thread())
+        return QOpenGLContext::supportsThreadedOpenGL();
+    bool supported = false;
+    QMetaObject::invokeMethod(
+        app, [&supported] { supported = QOpenGLContext::supportsThreadedOpenGL(); },
+        Qt::BlockingQueuedConnection);
+    return supported;
+}
+
+}  // namespace
 
 MilkdropRenderer::MilkdropRenderer(Preset preset, std::string dataFolder)
     : preset_(std::move(preset)), dataFolder_(std::move(dataFolder)) {}
@@ -21,7 +44,7 @@ QSurfaceFormat MilkdropRenderer::Format() {
 }
 
 bool MilkdropRenderer::CreateContext(QString& reason) {
-    if (!QOpenGLContext::supportsThreadedOpenGL()) {
+    if (!ThreadedOpenGLSupported()) {
         reason = QStringLiteral("OpenGL недоступен для отрисовки вне основного потока.");
         return false;
     }
