@@ -4,11 +4,24 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "controls/xcb_surface.h"
 #include "platform/display_scale.h"
 
 namespace tavo::controls {
 
 TTavoBox::TTavoBox(QWidget* parent) : QWidget(parent) {}
+
+TTavoBox::~TTavoBox() = default;
+
+XcbSurface* TTavoBox::paintThroughServer() {
+    if (!surface_)
+        surface_ = XcbSurface::Create(*this);
+    return surface_.get();
+}
+
+QPaintEngine* TTavoBox::paintEngine() const {
+    return surface_ && surface_->Active() ? nullptr : QWidget::paintEngine();
+}
 
 QImage& TTavoBox::canvas() {
     update();
@@ -63,6 +76,8 @@ void TTavoBox::Present() {
     }
     if (top < 0)
         return;
+    if (surface_ && surface_->ShowRows(canvas_, top, bottom))
+        return;
     // Back to the widget's own pixels, rounded outwards.
     const int scale = int(canvas_.devicePixelRatio());
     update(QRect(QPoint(left / scale, top / scale), QPoint(right / scale, bottom / scale)));
@@ -71,6 +86,15 @@ void TTavoBox::Present() {
 void TTavoBox::paintEvent(QPaintEvent*) {
     if (canvas_.isNull())
         return;
+    if (surface_ && surface_->Active()) {
+        if (surface_->ShowPicture(canvas_))
+            return;
+        // The window cannot take these pixels: Qt paints it again.
+        surface_.reset();
+        setAttribute(Qt::WA_PaintOnScreen, false);
+        update();
+        return;
+    }
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), canvas_);
 }

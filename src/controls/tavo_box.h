@@ -4,14 +4,18 @@
 
 #include <QImage>
 #include <QWidget>
+#include <memory>
 
 namespace tavo::controls {
+
+class XcbSurface;
 
 class TTavoBox : public QWidget {
     Q_OBJECT
 
   public:
     explicit TTavoBox(QWidget* parent = nullptr);
+    ~TTavoBox() override;
 
     // The drawing surface, at the box's current size. Asking for it schedules
     // a repaint.
@@ -21,6 +25,13 @@ class TTavoBox : public QWidget {
     // picture, and nothing when none do.
     QImage& DrawingCanvas();
     void Present();
+
+    // On X11, Present() sends the changed rows straight to the X server into
+    // a window of the box's own, with none of Qt's painting; the surface, or
+    // null on other platforms.
+    XcbSurface* paintThroughServer();
+    XcbSurface* serverSurface() const { return surface_.get(); }
+    QPaintEngine* paintEngine() const override;
 
   signals:
     void onClick();
@@ -38,6 +49,7 @@ class TTavoBox : public QWidget {
     // then differ from what the screen shows.
     bool presentedShown_ = false;
     bool clickArmed_ = false;
+    std::unique_ptr<XcbSurface> surface_;
 };
 
 }  // namespace tavo::controls

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include "controls/xcb_surface.h"
 #include "platform/display_scale.h"
 
 namespace tavo::controls {
@@ -14,6 +15,8 @@ TTavoImage::TTavoImage(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
 }
 
+TTavoImage::~TTavoImage() = default;
+
 void TTavoImage::setPicture(const QImage& picture) {
     picture_ = picture;
     updateOpacity();
@@ -21,12 +24,27 @@ void TTavoImage::setPicture(const QImage& picture) {
 }
 
 QImage& TTavoImage::canvas() {
+    quietCanvas();
+    update();
+    return picture_;
+}
+
+QImage& TTavoImage::quietCanvas() {
     if (picture_.isNull()) {
         picture_ = platform::ScaledPicture(size(), QImage::Format_RGB32, Qt::white);
         updateOpacity();
     }
-    update();
     return picture_;
+}
+
+XcbSurface* TTavoImage::paintThroughServer() {
+    if (!surface_)
+        surface_ = XcbSurface::Create(*this);
+    return surface_.get();
+}
+
+QPaintEngine* TTavoImage::paintEngine() const {
+    return surface_ && surface_->Active() ? nullptr : QWidget::paintEngine();
 }
 
 void TTavoImage::updateOpacity() {
@@ -49,6 +67,15 @@ void TTavoImage::setCanvasFont(const QFont& font) {
 void TTavoImage::paintEvent(QPaintEvent*) {
     if (picture_.isNull())
         return;
+    if (surface_ && surface_->Active()) {
+        if (surface_->ShowPicture(picture_))
+            return;
+        // The window cannot take these pixels: Qt paints it again.
+        surface_.reset();
+        setAttribute(Qt::WA_PaintOnScreen, false);
+        update();
+        return;
+    }
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), picture_);
 }

@@ -9,14 +9,18 @@
 #include <QFont>
 #include <QImage>
 #include <QWidget>
+#include <memory>
 
 namespace tavo::controls {
+
+class XcbSurface;
 
 class TTavoImage : public QWidget {
     Q_OBJECT
 
   public:
     explicit TTavoImage(QWidget* parent = nullptr);
+    ~TTavoImage() override;
 
     const QImage& Picture() const { return picture_; }
     // Replaces the picture with a copy of `picture` (a whole-file picture).
@@ -26,6 +30,16 @@ class TTavoImage : public QWidget {
     // Asking for it schedules a repaint, so what the caller draws right after
     // shows at the next paint.
     QImage& canvas();
+    // The canvas without a repaint scheduled, for a caller that shows what it
+    // draws itself (through serverSurface()).
+    QImage& quietCanvas();
+
+    // On X11, gives the control a window of its own that the X server paints
+    // from pictures it is sent, with none of Qt's painting; the surface, or
+    // null on other platforms and windows whose pixels do not fit.
+    XcbSurface* paintThroughServer();
+    XcbSurface* serverSurface() const { return surface_.get(); }
+    QPaintEngine* paintEngine() const override;
 
     // Font and text colour kept with the canvas, as text displays use them.
     // Setting the font creates the canvas when there is none yet.
@@ -56,6 +70,7 @@ class TTavoImage : public QWidget {
     QFont canvasFont_;
     QColor canvasFontColor_ = Qt::black;
     bool clickArmed_ = false;
+    std::unique_ptr<XcbSurface> surface_;
 };
 
 }  // namespace tavo::controls

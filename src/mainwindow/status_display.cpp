@@ -8,6 +8,7 @@
 #include "controls/canvas_painter.h"
 #include "controls/slider_state.h"
 #include "controls/tavo_panel.h"
+#include "controls/xcb_surface.h"
 #include "engine/stream_player.h"
 #include "engine/transport.h"
 #include "platform/display_scale.h"
@@ -31,7 +32,11 @@ StatusDisplay::StatusDisplay(Panels panels, Sources sources)
     : panels_(panels),
       sources_(sources),
       titleMetrics_(panels.title.canvasFont()),
-      locale_(QLocale()) {}
+      locale_(QLocale()) {
+    // The title moves every tick: on X11 the server keeps its tape and
+    // copies from it, with none of Qt's painting.
+    panels.title.paintThroughServer();
+}
 
 QString StatusDisplay::CpuLoadText(double load, const QLocale& locale) {
     // Four significant digits first, then two decimals: 123.456 gives 123.50.
@@ -169,15 +174,17 @@ void StatusDisplay::RenderLine(const QString& line) {
     QPainter tape(&titleTape_);
     tape.drawImage(0, 0, lineStrip_);
     tape.drawImage(measuredWidth_, 0, lineStrip_);
+    tape.end();
+    controls::XcbSurface* server = panels_.title.serverSurface();
+    tapeOnServer_ = server != nullptr && server->SetStrip(titleTape_);
 }
 
-bool StatusDisplay::CopyTitleFromTape(int titleX) {
-    QImage& canvas = panels_.title.canvas();
-    if (canvas.format() != QImage::Format_RGB32 || canvas.height() != titleTape_.height() ||
-        canvas.devicePixelRatio() != titleTape_.devicePixelRatio())
-        return false;
-    // Device column x of the panel shows tape column x - start.
-    const int start = (titleX - kStripMargin) * int(titleTape_.devicePixelRatio());
+bool StatusDisplay::TapeFits(const QImage& canvas) const {
+    return canvas.format() == QImage::Format_RGB32 && canvas.height() == titleTape_.height() &&
+           canvas.devicePixelRatio() == titleTape_.devicePixelRatio();
+}
+
+void StatusDisplay::CopyTitleFromTape(QImage& canvas, int start) {
     const int from = std::clamp(start, 0, canvas.width());
     const int to = std::clamp(start + titleTape_.width(), from, canvas.width());
     const int tapeFrom = from - start;
@@ -188,14 +195,28 @@ bool StatusDisplay::CopyTitleFromTape(int titleX) {
         std::copy(tape + tapeFrom, tape + tapeFrom + (to - from), row + from);
         std::fill(row + to, row + canvas.width(), QRgb(0xFF000000));
     }
-    return true;
 }
 
 void StatusDisplay::DrawTitle(const Shown& next) {
     // The usual tick: the line moved one pixel, both copies in their order.
+    // Device column x of the panel shows tape column x - start.
+    const int start = (next.titleX - kStripMargin) * int(titleTape_.devicePixelRatio());
     if (next.scrolling && next.secondX == next.titleX + measuredWidth_ &&
-        CopyTitleFromTape(next.titleX))
+        TapeFits(panels_.title.Picture())) {
+        controls::XcbSurface* server = panels_.title.serverSurface();
+        // The server takes the tape once the window is on the screen.
+        if (server != nullptr && !tapeOnServer_)
+            tapeOnServer_ = server->SetStrip(titleTape_);
+        if (server != nullptr && tapeOnServer_) {
+            // The canvas stays what the window shows, for its next expose.
+            QImage& canvas = panels_.title.quietCanvas();
+            CopyTitleFromTape(canvas, start);
+            if (server->ShowStrip(start, canvas.size()))
+                return;
+        }
+        CopyTitleFromTape(panels_.title.canvas(), start);
         return;
+    }
     controls::CanvasPainter painter(panels_.title);
     painter.fillRect(panels_.title.canvas().rect(), Qt::black);
     if (next.scrolling) {

@@ -91,9 +91,11 @@ class StatusDisplay {
     // Draws the scrolling line once into lineStrip_ and measures it.
     void RenderLine(const QString& line);
     void DrawTitle(const Shown& next);
+    // Whether titleTape_ can be copied into `canvas` as it is.
+    bool TapeFits(const QImage& canvas) const;
     // The scrolling line's two copies copied from titleTape_, without a
-    // painter; false where the tape does not fit the canvas.
-    bool CopyTitleFromTape(int titleX);
+    // painter: device column x of the canvas shows tape column x - start.
+    void CopyTitleFromTape(QImage& canvas, int start);
     void DrawInfo(const Shown& next);
     void DrawTime(const Shown& next);
 
@@ -113,6 +115,7 @@ class StatusDisplay {
     // The black panel row with both copies drawn, the first at kStripMargin:
     // what the panel shows whenever the second copy follows the first.
     QImage titleTape_;
+    bool tapeOnServer_ = false;  // the X server holds a copy of titleTape_
     // The last texts of the info and time panels and what they came from.
     struct TextCache {
         QString text;

@@ -23,6 +23,10 @@ void Analyzers::SetSurfaces(controls::TTavoBox& analyzerBox, controls::TTavoBox&
     analyzerBox_ = &analyzerBox;
     levelsBox_ = &levelsBox;
     posBar_ = &posBar;
+    // They change every tick: on X11 the changed rows go straight to the
+    // server.
+    analyzerBox.paintThroughServer();
+    levelsBox.paintThroughServer();
     connect(&analyzerBox, &controls::TTavoBox::onClick, this, &Analyzers::NextMode);
     connect(&levelsBox, &controls::TTavoBox::onClick, this, &Analyzers::NextMode);
 }

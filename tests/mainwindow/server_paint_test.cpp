@@ -1,0 +1,228 @@
+// The main window on a real X server (Xvfb, xcb platform): the scrolling
+// title is painted by the server from the tape it holds, so what the window
+// shows is checked in the server's own pixels against the line drawn as the
+// offscreen path draws it, after ticks and after the panel was covered.
+// Run at the scale QT_SCALE_FACTOR names (1 and 2 from ctest).
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <QTest>
+#include <cstdlib>
+
+#include "controls/tavo_box.h"
+#include "controls/tavo_panel.h"
+#include "controls/xcb_surface.h"
+#include "engine/stream_player.h"
+#include "main_window_fixture.h"
+#include "mainwindow/status_display.h"
+#include "playlist/track_list.h"
+#include "visualization/analyzers.h"
+
+namespace tavo::mainwindow::testing {
+namespace {
+
+class X11Environment : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        const QByteArray display = qgetenv("TAVO_TEST_DISPLAY");
+        if (display.isEmpty())
+            return;
+        qputenv("DISPLAY", display);
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override { app_.reset(); }
+    static bool Started() { return app_ != nullptr; }
+
+  private:
+    int argc_ = 1;
+    char name_[16] = "tavo_test";
+    char* argv_[2] = {name_, nullptr};
+    static std::unique_ptr<QApplication> app_;
+};
+std::unique_ptr<QApplication> X11Environment::app_;
+
+const auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new X11Environment);  // gtest owns it
+
+class ServerPaintTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        if (!X11Environment::Started())
+            GTEST_SKIP() << "no X display (TAVO_TEST_DISPLAY)";
+        MainWindowTest::SetUp();
+    }
+
+    // What the X server holds in the main window at `area` (skin pixels),
+    // in device pixels.
+    QImage ServerPixels(const QRect& area) {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* connection = x11->connection();
+        const int scale = int(Form().devicePixelRatio());
+        const QRect device(area.topLeft() * scale, area.size() * scale);
+        xcb_get_image_reply_t* reply = xcb_get_image_reply(
+            connection,
+            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, xcb_window_t(Form().winId()),
+                          int16_t(device.x()), int16_t(device.y()), uint16_t(device.width()),
+                          uint16_t(device.height()), ~0u),
+            nullptr);
+        if (reply == nullptr)
+            return {};
+        const QImage view(xcb_get_image_data(reply), device.width(), device.height(),
+                          device.width() * 4, QImage::Format_RGB32);
+        QImage pixels = view.copy();
+        std::free(reply);
+        return pixels;
+    }
+
+    // The scrolling line drawn on black with both copies, as the panel
+    // shows it when its first copy starts at `x`.
+    QImage Expected(const QString& line, int x) {
+        controls::TTavoPanel& panel = *Form().TavoPanelText;
+        const qreal scale = Form().devicePixelRatio();
+        QImage expected(panel.size() * scale, QImage::Format_RGB32);
+        expected.setDevicePixelRatio(scale);
+        expected.fill(Qt::black);
+        QPainter painter(&expected);
+        painter.setFont(panel.canvasFont());
+        painter.setPen(Qt::white);
+        const int width = painter.fontMetrics().horizontalAdvance(line);
+        const int baseline = painter.fontMetrics().ascent();
+        painter.drawText(x, baseline, line);
+        painter.drawText(x + width, baseline, line);
+        painter.end();
+        expected.setDevicePixelRatio(1);
+        return expected;
+    }
+
+    QString ShownLine() { return Form().Status->LastShown().title; }
+};
+
+TEST_F(ServerPaintTest, ServerShowsTheScrollingTitleAsDrawnOffscreen) {
+    TTavoForm& form = Make();
+    App().Tracks().AddTrack(folder_.Make("song.mp3"), 0);
+    App().Tracks().Tracks[0].Title = QStringLiteral("An artist - a title too long for the panel");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QRect title = form.TavoPanelText->geometry();
+    form.Status->TitleTextX = 0;
+    for (int tick = 1; tick <= 120; ++tick) {
+        form.Timer1Timer();
+        if (tick % 40 != 0)
+            continue;
+        if (!qEnvironmentVariableIsSet("NOPROC"))
+            QCoreApplication::processEvents();
+        const QImage shown = ServerPixels(title);
+        if (qEnvironmentVariableIsSet("DUMP")) {
+            shown.save("/tmp/paint_shown.png");
+            Expected(ShownLine(), -tick).save("/tmp/paint_expected.png");
+            form.TavoPanelText->Picture().save("/tmp/paint_picture.png");
+            auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+            auto* g = xcb_get_geometry_reply(
+                x11->connection(),
+                xcb_get_geometry(x11->connection(), xcb_window_t(form.TavoPanelText->winId())),
+                nullptr);
+            fprintf(stderr, "geometry %d %d %d %d\n", g->x, g->y, g->width, g->height);
+            auto* r = xcb_get_image_reply(
+                x11->connection(),
+                xcb_get_image(x11->connection(), XCB_IMAGE_FORMAT_Z_PIXMAP,
+                              xcb_window_t(form.TavoPanelText->winId()), 0, 0, 318, 28, ~0u),
+                nullptr);
+            auto* tree = xcb_query_tree_reply(
+                x11->connection(), xcb_query_tree(x11->connection(), xcb_window_t(form.winId())),
+                nullptr);
+            for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+                auto w = xcb_query_tree_children(tree)[i];
+                auto* gg = xcb_get_geometry_reply(x11->connection(),
+                                                  xcb_get_geometry(x11->connection(), w), nullptr);
+                auto* at = xcb_get_window_attributes_reply(
+                    x11->connection(), xcb_get_window_attributes(x11->connection(), w), nullptr);
+                fprintf(stderr, "child %x %d %d %d %d mapped %d\n", w, gg->x, gg->y, gg->width,
+                        gg->height, at->map_state);
+            }
+            for (QWidget* wd : form.findChildren<QWidget*>())
+                if (wd->internalWinId())
+                    fprintf(stderr, "native %s %s %x\n", wd->metaObject()->className(),
+                            qPrintable(wd->objectName()), unsigned(wd->internalWinId()));
+            QImage(xcb_get_image_data(r), 318, 28, 318 * 4, QImage::Format_RGB32)
+                .save("/tmp/paint_child.png");
+        }
+        ASSERT_EQ(shown, Expected(ShownLine(), -tick)) << "tick " << tick;
+        ASSERT_EQ(shown, form.TavoPanelText->Picture().convertToFormat(QImage::Format_RGB32))
+            << "tick " << tick;
+    }
+    // Painted by the server, not by Qt; the other controls keep no window
+    // of their own for it.
+    ASSERT_NE(form.TavoPanelText->serverSurface(), nullptr);
+    EXPECT_TRUE(form.TavoPanelText->serverSurface()->Active());
+    for (const QWidget* control : form.findChildren<controls::TTavoImage*>()) {
+        if (control != form.TavoPanelText.get()) {
+            EXPECT_EQ(control->internalWinId(), 0u) << control->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(ServerPaintTest, UncoveredTitleIsRedrawnWithoutATick) {
+    TTavoForm& form = Make();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.Status->TitleTextX = 0;
+    for (int tick = 1; tick <= 5; ++tick)
+        form.Timer1Timer();
+    const QRect title = form.TavoPanelText->geometry();
+    const QImage before = ServerPixels(title);
+    ASSERT_EQ(before, Expected(ShownLine(), -5));
+    ASSERT_TRUE(form.TavoPanelText->serverSurface() != nullptr &&
+                form.TavoPanelText->serverSurface()->Active());
+
+    QWidget cover;
+    cover.setWindowFlags(Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
+    cover.setAutoFillBackground(true);
+    cover.setPalette(QPalette(Qt::red));
+    cover.setGeometry(
+        QRect(form.mapToGlobal(title.topLeft()), title.size()).adjusted(-4, -4, 4, 4));
+    cover.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ServerPixels(title) != before; }))
+        << "the cover does not lie over the title";
+    cover.hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ServerPixels(title) == before; }))
+        << "the title was not drawn again when it was uncovered";
+}
+
+TEST_F(ServerPaintTest, ServerShowsTheAnalysersAsDrawnOffscreen) {
+    TTavoForm& form = Make();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    folder_.Make("song.mp3", "the fake opens any file");
+    ASSERT_TRUE(App().Player().PlayFile(folder_.AppDir() + "song.mp3"));
+    controls::TTavoBox* boxes[] = {form.AnalyzerBox.get(), form.LevelsBox.get()};
+    // Each step changes what the boxes show: the oscilloscope's line, other
+    // levels, and back to the spectrum of silence.
+    const struct {
+        unsigned level;
+        bool click;
+    } steps[] = {{0x40004000, false}, {0x20002000, false}, {0x20002000, true},
+                 {0x10001000, false}, {0x10001000, true},  {0x30003000, true}};
+    for (const auto& step : steps) {
+        Audio().level = step.level;
+        if (step.click)
+            QTest::mouseClick(form.AnalyzerBox.get(), Qt::LeftButton, {}, QPoint(1, 1));
+        form.Analyzer->AnalyzerTick();
+        QCoreApplication::processEvents();
+        for (controls::TTavoBox* box : boxes)
+            ASSERT_EQ(ServerPixels(box->geometry()), box->DrawingCanvas())
+                << box->objectName().toStdString() << " mode " << form.Analyzer->AnalyzerMode();
+    }
+    ASSERT_EQ(form.Analyzer->AnalyzerMode(), 1);
+    for (controls::TTavoBox* box : boxes)
+        EXPECT_TRUE(box->serverSurface() != nullptr && box->serverSurface()->Active());
+    if (form.devicePixelRatio() == 1) {
+        // Silence: the spectrum's background as the skin has it.
+        EXPECT_TRUE(SamePixels(ServerPixels(form.AnalyzerBox->geometry()), {0, 0, 80, 30},
+                               SkinBitmap("TavoClassic", "spectr.bmp"), {0, 0}));
+    }
+}
+
+}  // namespace
+}  // namespace tavo::mainwindow::testing
