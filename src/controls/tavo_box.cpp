@@ -86,15 +86,8 @@ void TTavoBox::Present() {
 void TTavoBox::paintEvent(QPaintEvent*) {
     if (canvas_.isNull())
         return;
-    if (surface_ && surface_->Active()) {
-        if (surface_->ShowPicture(canvas_))
-            return;
-        // The window cannot take these pixels: Qt paints it again.
-        surface_.reset();
-        setAttribute(Qt::WA_PaintOnScreen, false);
-        update();
+    if (PaintThroughSurface(*this, surface_, canvas_))
         return;
-    }
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), canvas_);
 }

@@ -67,15 +67,8 @@ void TTavoImage::setCanvasFont(const QFont& font) {
 void TTavoImage::paintEvent(QPaintEvent*) {
     if (picture_.isNull())
         return;
-    if (surface_ && surface_->Active()) {
-        if (surface_->ShowPicture(picture_))
-            return;
-        // The window cannot take these pixels: Qt paints it again.
-        surface_.reset();
-        setAttribute(Qt::WA_PaintOnScreen, false);
-        update();
+    if (PaintThroughSurface(*this, surface_, picture_))
         return;
-    }
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), picture_);
 }

@@ -177,4 +177,16 @@ bool XcbSurface::ShowStrip(int start, QSize size) {
     return true;
 }
 
+bool PaintThroughSurface(QWidget& widget, std::unique_ptr<XcbSurface>& surface,
+                         const QImage& picture) {
+    if (!surface || !surface->Active())
+        return false;
+    if (surface->ShowPicture(picture))
+        return true;
+    surface.reset();
+    widget.setAttribute(Qt::WA_PaintOnScreen, false);
+    widget.update();
+    return true;
+}
+
 }  // namespace tavo::controls

@@ -55,4 +55,10 @@ class XcbSurface {
     QSize stripSize_;
 };
 
+// Paints `widget` with `picture` through `surface` while it is active; when
+// the window cannot take those pixels, drops the surface and has Qt paint the
+// widget again. False when Qt is to paint it now.
+bool PaintThroughSurface(QWidget& widget, std::unique_ptr<XcbSurface>& surface,
+                         const QImage& picture);
+
 }  // namespace tavo::controls
