@@ -152,11 +152,19 @@ void Transport::OpenFiles(const QStringList& chosen) {
         return;
     const QStringList files = playlist::EntryPaths(playlist::ExpandPlaylists(chosen));
     list_.ClearLines();
-    for (const QString& file : files)
-        list_.AddTrack(file, list_.Count());
+    AddLines(files);
     if (!files.isEmpty())
         player_.PlayFile(files.front());
     State().Announce();
+}
+
+void Transport::AddLines(const QStringList& files) {
+    if (adder_) {
+        adder_(files);
+        return;
+    }
+    for (const QString& file : files)
+        list_.AddTrack(file, list_.Count());
 }
 
 void Transport::PlayHandedFiles(const QStringList& fileNames) {
@@ -176,9 +184,13 @@ void Transport::PlayHandedFiles(const QStringList& fileNames) {
     }
     list_.ForgetLines();
     State().SetCurrentTrack(0);
-    for (const QString& file : files)
-        list_.AddTrack(file, list_.Count());
-    player_.PlayFile(list_.Tracks.at(0).FileName);
+    AddLines(files);
+    // Lines not yet measured may name files that do not play: the first
+    // that does plays, and the lines before it go once measured.
+    for (int line = 0; line < std::max(1, list_.Count()); ++line) {
+        if (player_.PlayFile(list_.Tracks.at(size_t(line)).FileName))
+            break;
+    }
     list_.SetItemIndex(0);
     State().Announce();
     emit playlistRepaintNeeded();

@@ -51,6 +51,12 @@ class Transport : public QObject {
     // Several files: the list becomes those of them that are files, in their
     // order (a playlist file gives its entries), and the first plays.
     void PlayHandedFiles(const QStringList& fileNames);
+    // How OpenFiles and PlayHandedFiles add the lines of the list that
+    // replaces the old one: by default each file is measured at once, here;
+    // the player hands them to workers that measure them off this thread.
+    // The adder shows the lines before it returns when nothing else is being
+    // added.
+    void SetLineAdder(std::function<void(const QStringList&)> adder) { adder_ = std::move(adder); }
     // Moves the current stream to `bytes` from its start.
     void Seek(audio::QWORD bytes);
     // The close's fade-out begins: the state reads Fading until the end.
@@ -94,12 +100,14 @@ class Transport : public QObject {
     // Plays line `index` when it names a line of the list and an entry of
     // Tracks; anything else plays nothing. False when nothing was started.
     bool PlayLine(int index);
+    void AddLines(const QStringList& files);
 
     StreamPlayer& player_;
     playlist::TrackList& list_;
     RandomLine randomLine_;
     int resumeLine_ = -1;
     double resumeSeconds_ = 0;
+    std::function<void(const QStringList&)> adder_;
 };
 
 }  // namespace tavo::engine

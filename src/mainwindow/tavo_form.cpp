@@ -102,19 +102,26 @@ void TTavoForm::FormShow() {
     if (file.isEmpty()) {
         return;
     }
-    playlist::TrackList& tracks = context_.tracks;
+    // The lines are measured off this thread, as dropped files are.
+    playlist::DropQueue& adder = context_.playList.Drops();
     if (platform::IsPlaylistFile(file)) {
-        for (const QString& entry : playlist::EntryPaths(playlist::ExpandPlaylists({file})))
-            tracks.AddTrack(entry, tracks.Count());
-        context_.playList.ScrollBar->setMax(tracks.Count() - 1);
-        if (tracks.Count() > 0 && !context_.player.PlayFile(tracks.Tracks[0].FileName))
+        const QStringList entries = playlist::EntryPaths(playlist::ExpandPlaylists({file}));
+        adder.AddEntries(entries);
+        context_.playList.ScrollBar->setMax(context_.tracks.Count() - 1);
+        // The first entry that plays does; entries that do not go once measured.
+        bool playing = entries.isEmpty();
+        for (const QString& entry : entries) {
+            if ((playing = context_.player.PlayFile(entry)))
+                break;
+        }
+        if (!playing)
             context_.messages.ShowError(QStringLiteral("Not Playing File"));
         return;
     }
     if (!context_.player.PlayFile(file)) {
         context_.messages.ShowError(QStringLiteral("Not Playing File"));
     }
-    context_.tracks.AddTrack(file, context_.tracks.Count());
+    adder.AddEntries({file});
 }
 
 bool TTavoForm::event(QEvent* event) {

@@ -148,10 +148,9 @@ bool TTavoForm::SaveList(const QString& fileName) {
 void TTavoForm::AddFiles(const QStringList& files) {
     if (files.isEmpty())
         return;
-    playlist::TrackList& tracks = context_.tracks;
-    for (const QString& file : playlist::EntryPaths(playlist::ExpandPlaylists(files)))
-        tracks.AddTrack(file, tracks.Count());
-    context_.playList.ScrollBar->setMax(tracks.Count() - 1);
+    // Measured off this thread, as dropped files are.
+    context_.playList.Drops().AddEntries(playlist::EntryPaths(playlist::ExpandPlaylists(files)));
+    context_.playList.ScrollBar->setMax(context_.tracks.Count() - 1);
 }
 
 void TTavoForm::MinimizeAll() {

@@ -41,6 +41,7 @@ struct DropQueue::Drop {
     std::atomic<qsizetype> first{-1};
     std::atomic<qsizetype> nextToMeasure{0};
     std::atomic<bool> cancelled{false};
+    bool showOnly = false;  // the slice stops once every line is shown
 };
 
 DropQueue::DropQueue(TrackList& tracks, QObject* parent) : QObject(parent), tracks_(tracks) {
@@ -67,6 +68,35 @@ void DropQueue::Enqueue(QStringList paths) {
     drops_.push_back(drop);
     StartMeasuring(drop);
     slice_.start();
+}
+
+void DropQueue::AddEntries(QStringList entries) {
+    entries.removeAll(QString());
+    if (entries.isEmpty())
+        return;
+    const bool idle = drops_.empty();
+    auto drop = std::make_shared<Drop>(std::move(entries));
+    drops_.push_back(drop);
+    StartMeasuring(drop);
+    if (!idle) {
+        slice_.start();
+        return;
+    }
+    // The lines are cheap to show: every one of them goes in now.
+    const std::chrono::milliseconds budget = budget_;
+    budget_ = std::chrono::hours(1);
+    drop->showOnly = true;
+    RunSlice();
+    drop->showOnly = false;
+    budget_ = budget;
+    slice_.start();
+}
+
+void DropQueue::CancelAll() {
+    for (const auto& drop : drops_)
+        drop->cancelled = true;
+    drops_.clear();
+    slice_.stop();
 }
 
 void DropQueue::StartMeasuring(const std::shared_ptr<Drop>& drop) {
@@ -152,6 +182,8 @@ void DropQueue::RunSlice() {
             }
             if (drop.shown == count)
                 emit linesShown();
+            if (drop.showOnly)
+                return;
             continue;
         }
         const qsizetype ahead = drop.aheadOfTurn;

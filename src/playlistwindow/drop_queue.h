@@ -33,6 +33,11 @@ class DropQueue : public QObject {
 
     // Queues the paths of one drop, in their order.
     void Enqueue(QStringList paths);
+    // Queues files to add as they are, neither shortcuts nor playlists; when
+    // nothing else is being added their lines are shown before it returns.
+    void AddEntries(QStringList entries);
+    // Drops every queued file not yet added, as when the list is replaced.
+    void CancelAll();
     bool Busy() const { return !drops_.empty(); }
 
     // Measures line `line` of the drop being added before the lines after

@@ -67,6 +67,7 @@ TavoApplication::~TavoApplication() {
     player_.RenderVisualization = nullptr;
     visForm_.reset();
     eqForm_.reset();
+    transport_.SetLineAdder(nullptr);
     playList_.reset();
 }
 
@@ -100,6 +101,11 @@ std::optional<int> TavoApplication::Create() {
 
     playList_ = std::make_unique<playlist::TTavoPlayList>(
         playlist::TTavoPlayList::Context{tracks_, player_, transport_, skinDir_});
+    // The new list's files are measured off this thread.
+    transport_.SetLineAdder([this](const QStringList& files) {
+        playList_->Drops().CancelAll();
+        playList_->Drops().AddEntries(files);
+    });
     // Before the main window starts the audio device: no floating-point
     // stream can be made yet, so every stream plays 16-bit samples.
     eqForm_ = std::make_unique<equalizer::TEqForm>(equalizer::TEqForm::Context{

@@ -28,6 +28,7 @@ class KeptListTest : public MainWindowTest {
         for (const QString& name : names)
             files_ << folder_.Make(name);
         Form().AddFiles(files_);
+        ASSERT_TRUE(tavo::testing::FinishAdding(App()));
         App().Tracks().SetItemIndex(line);
         App().Transport().Play();
         const auto stream = App().Player().CurrentStream();

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include "play_list_fixture.h"
@@ -78,6 +79,42 @@ TEST(HostileDrops, SparseFilesAreOpenedWhileTheWindowAnswers) {
     EXPECT_EQ(files.back(), last);
     for (qsizetype i = 1; i + 1 < files.size(); ++i)
         EXPECT_TRUE(sparse.contains(files[i])) << files[i].toStdString();
+}
+
+// A hand-off from a second start goes through the same workers as a drop:
+// its lines show at once and the event loop keeps running while the sparse
+// file among them is measured.
+TEST(HostileDrops, HandedSparseFileIsMeasuredWhileTheLoopRuns) {
+    PlayListFixture f;
+    f.transport.SetLineAdder([&f](const QStringList& files) {
+        f.window->Drops().CancelAll();
+        f.window->Drops().AddEntries(files);
+    });
+    QTemporaryDir dir;
+    const QString first = MakeAudioFile("hostile_first.mp3");
+    const QString sparse = Sparse(dir, "handed.wav");
+    f.transport.PlayHandedFiles({first, sparse});
+    ASSERT_EQ(f.tracks.Count(), 2);
+    EXPECT_EQ(f.tracks.Tracks[0].FileName, first);
+    EXPECT_EQ(f.tracks.Tracks[1].FileName, sparse);
+    EXPECT_EQ(f.transport.CurrentTrack(), 0);
+    EXPECT_EQ(f.tracks.ItemIndex(), 0);
+    EXPECT_TRUE(f.window->DropInProgress());
+
+    int turnsWhileMeasuring = 0;
+    QTimer turn;
+    turn.setInterval(0);
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        if (f.window->DropInProgress())
+            ++turnsWhileMeasuring;
+    });
+    turn.start();
+    ASSERT_TRUE(f.FinishDrops());
+    turn.stop();
+    EXPECT_GT(turnsWhileMeasuring, 0) << "the event loop waited for the measuring";
+    ASSERT_GE(f.tracks.Count(), 1);
+    EXPECT_EQ(f.tracks.Tracks[0].FileName, first);
+    EXPECT_TRUE(f.tracks.Tracks[0].Measured);
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ TEST_F(MprisServiceTest, AfterTheListEndedAnAddedFileIsTheCurrentLine) {
     TavoApplication& app = Make(first);
     ASSERT_EQ(app.Create(), std::nullopt);
     app.Show();
+    ASSERT_TRUE(testing::FinishAdding(app));
     const auto service = MprisService::Start(app, folder_.AppDir() + "covers");
     ASSERT_NE(service, nullptr);
     EXPECT_EQ(service->PlaybackStatus(), "Playing");

@@ -3,6 +3,7 @@
 // recording message sink and a player folder laid out like an installation.
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/user_messages.h"
+#include "playlistwindow/tavo_play_list.h"
 #include "support/bundled_skin.h"
 #include "support/qt_test_app.h"
 
@@ -56,5 +58,16 @@ class AppFolder {
   private:
     QTemporaryDir dir_;
 };
+
+// Runs the event loop until every file added to the player's list has been
+// measured (or the guard runs out); false when some is still being measured.
+template <class App>
+bool FinishAdding(App& app) {
+    QDeadlineTimer guard(20000);
+    while (app.PlayList()->DropInProgress() && !guard.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents();
+    return !app.PlayList()->DropInProgress();
+}
 
 }  // namespace tavo::testing

@@ -22,6 +22,7 @@ using audio::ACTIVE_PAUSED;
 using audio::ACTIVE_PLAYING;
 using mainwindow::TTavoForm;
 using testing::AppFolder;
+using testing::FinishAdding;
 using testing::RecordingAudioLibrary;
 using testing::RecordingMessages;
 
@@ -135,6 +136,7 @@ TEST_P(FormShowTest, FirstShowingPlaysAndListsTheFirstArgument) {
     app.Show();
     app.MainWindow()->hide();
     app.MainWindow()->show();  // a second showing plays nothing more
+    ASSERT_TRUE(FinishAdding(app));
     EXPECT_EQ(messages_.boxes.size(), GetParam().errorShown ? 1u : 0u);
     if (GetParam().errorShown) {
         EXPECT_EQ(messages_.boxes[0].text, "Not Playing File");
@@ -162,6 +164,7 @@ class OpenHandedFileTest : public PlayerTest {
         TavoApplication& app = Make(first_);
         EXPECT_EQ(app.Create(), std::nullopt);
         app.Show();
+        EXPECT_TRUE(FinishAdding(app));
         app.Tracks().AddTrack(second_, app.Tracks().Count());
         engine::PlaybackStateTesting::SetCurrentTrack(app.Transport(), 1);
         return app;

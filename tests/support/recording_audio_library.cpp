@@ -29,11 +29,13 @@ std::string num(bool value) {
 }  // namespace
 
 RecordingAudioLibrary::Stream* RecordingAudioLibrary::stream(DWORD handle) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     auto it = streams.find(handle);
     return it == streams.end() ? nullptr : &it->second;
 }
 
 void RecordingAudioLibrary::finish(DWORD handle) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     Stream* s = stream(handle);
     if (!s)
         return;
@@ -79,41 +81,50 @@ std::vector<std::string> RecordingAudioLibrary::changes() const {
 }
 
 DWORD RecordingAudioLibrary::GetVersion() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("GetVersion()");
     return version;
 }
 DWORD RecordingAudioLibrary::FX_GetVersion() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("FX_GetVersion()");
     return fxVersion;
 }
 bool RecordingAudioLibrary::SetConfig(DWORD option, DWORD value) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("SetConfig(" + num(option) + "," + num(value) + ")");
     return true;
 }
 bool RecordingAudioLibrary::RecordInit(int device) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("RecordInit(" + num(device) + ")");
     return recordInitResult;
 }
 bool RecordingAudioLibrary::Init(int device, DWORD freq, DWORD flags, void*) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("Init(" + num(device) + "," + num(freq) + "," + num(flags) + ")");
     initialised_ = initResult;
     return initResult;
 }
 bool RecordingAudioLibrary::Start() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("Start()");
     return startResult;
 }
 bool RecordingAudioLibrary::Free() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("Free()");
     initialised_ = false;
     streams.clear();
     return true;
 }
 float RecordingAudioLibrary::GetVolume() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("GetVolume()");
     return masterVolume;
 }
 bool RecordingAudioLibrary::SetVolume(float volume) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("SetVolume(" + num(double(volume)) + ")");
     if (volume < 0 || volume > 1)
         return false;
@@ -121,12 +132,14 @@ bool RecordingAudioLibrary::SetVolume(float volume) {
     return true;
 }
 float RecordingAudioLibrary::GetCPU() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("GetCPU()");
     return cpu;
 }
 
 HSTREAM RecordingAudioLibrary::open(const char* opener, bool mem, const std::string& file,
                                     QWORD offset, QWORD length, DWORD flags) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record(std::string(opener) + "(" + num(mem) + "," + file + "," + num(offset) + "," +
            num(length) + "," + num(flags) + ")");
     if (mem || unopenable.count(file))
@@ -145,22 +158,27 @@ HSTREAM RecordingAudioLibrary::open(const char* opener, bool mem, const std::str
 
 HSTREAM RecordingAudioLibrary::StreamCreateFile(bool mem, const std::string& file, QWORD offset,
                                                 QWORD length, DWORD flags) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     return open("StreamCreateFile", mem, file, offset, length, flags);
 }
 HSTREAM RecordingAudioLibrary::WMA_StreamCreateFile(bool mem, const std::string& file, QWORD offset,
                                                     QWORD length, DWORD flags) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     return open("WMA_StreamCreateFile", mem, file, offset, length, flags);
 }
 HSTREAM RecordingAudioLibrary::MP4_StreamCreateFile(bool mem, const std::string& file, QWORD offset,
                                                     QWORD length, DWORD flags) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     return open("MP4_StreamCreateFile", mem, file, offset, length, flags);
 }
 HSTREAM RecordingAudioLibrary::AAC_StreamCreateFile(bool mem, const std::string& file, QWORD offset,
                                                     QWORD length, DWORD flags) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     return open("AAC_StreamCreateFile", mem, file, offset, length, flags);
 }
 HSTREAM RecordingAudioLibrary::StreamCreate(DWORD freq, DWORD chans, DWORD flags, STREAMPROC*,
                                             void*) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("StreamCreate(" + num(freq) + "," + num(chans) + "," + num(flags) + ")");
     if (!initialised_)
         return 0;
@@ -174,6 +192,7 @@ HSTREAM RecordingAudioLibrary::StreamCreate(DWORD freq, DWORD chans, DWORD flags
     return handle;
 }
 bool RecordingAudioLibrary::StreamFree(HSTREAM handle) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("StreamFree(" + num(handle) + ")");
     if (streams.erase(handle) == 0)
         return false;
@@ -188,12 +207,14 @@ bool RecordingAudioLibrary::StreamFree(HSTREAM handle) {
     return true;
 }
 QWORD RecordingAudioLibrary::StreamGetFilePosition(HSTREAM handle, DWORD mode) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("StreamGetFilePosition(" + num(handle) + "," + num(mode) + ")");
     Stream* s = stream(handle);
     return s && mode == FILEPOS_END ? s->fileSize : POSITION_ERROR;
 }
 
 bool RecordingAudioLibrary::ChannelPlay(DWORD handle, bool restart) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("ChannelPlay(" + num(handle) + "," + num(restart) + ")");
     Stream* s = stream(handle);
     if (!s || !playResult)
@@ -207,6 +228,7 @@ bool RecordingAudioLibrary::ChannelPlay(DWORD handle, bool restart) {
     return true;
 }
 bool RecordingAudioLibrary::ChannelStop(DWORD handle) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("ChannelStop(" + num(handle) + ")");
     Stream* s = stream(handle);
     if (!s)
@@ -215,16 +237,19 @@ bool RecordingAudioLibrary::ChannelStop(DWORD handle) {
     return true;
 }
 DWORD RecordingAudioLibrary::ChannelIsActive(DWORD handle) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("ChannelIsActive(" + num(handle) + ")");
     Stream* s = stream(handle);
     return s ? s->active : ACTIVE_STOPPED;
 }
 QWORD RecordingAudioLibrary::ChannelGetPosition(DWORD handle, DWORD mode) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("ChannelGetPosition(" + num(handle) + "," + num(mode) + ")");
     Stream* s = stream(handle);
     return s && mode == POS_BYTE ? s->position : POSITION_ERROR;
 }
 bool RecordingAudioLibrary::ChannelSetPosition(DWORD handle, QWORD pos, DWORD mode) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("ChannelSetPosition(" + num(handle) + "," + num(pos) + "," + num(mode) + ")");
     Stream* s = stream(handle);
     if (!s || mode != POS_BYTE || pos < 0 || pos > s->length)
@@ -234,11 +259,13 @@ bool RecordingAudioLibrary::ChannelSetPosition(DWORD handle, QWORD pos, DWORD mo
     return true;
 }
 QWORD RecordingAudioLibrary::ChannelGetLength(DWORD handle, DWORD mode) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("ChannelGetLength(" + num(handle) + "," + num(mode) + ")");
     Stream* s = stream(handle);
     return s && mode == POS_BYTE ? s->length : POSITION_ERROR;
 }
 double RecordingAudioLibrary::ChannelBytes2Seconds(DWORD handle, QWORD pos) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("ChannelBytes2Seconds(" + num(handle) + "," + num(pos) + ")");
     Stream* s = stream(handle);
     if (!s || pos < 0)
@@ -248,6 +275,7 @@ double RecordingAudioLibrary::ChannelBytes2Seconds(DWORD handle, QWORD pos) {
     return double(pos) / bytesPerSecond;
 }
 QWORD RecordingAudioLibrary::ChannelSeconds2Bytes(DWORD handle, double seconds) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("ChannelSeconds2Bytes(" + num(handle) + "," + num(seconds) + ")");
     Stream* s = stream(handle);
     if (!s || seconds < 0)
@@ -256,6 +284,7 @@ QWORD RecordingAudioLibrary::ChannelSeconds2Bytes(DWORD handle, double seconds) 
     return QWORD(seconds * s->info.freq) * frame;
 }
 bool RecordingAudioLibrary::ChannelGetAttribute(DWORD handle, DWORD attrib, float* value) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("ChannelGetAttribute(" + num(handle) + "," + num(attrib) + ")");
     Stream* s = stream(handle);
     if (!s || !value)
@@ -269,6 +298,7 @@ bool RecordingAudioLibrary::ChannelGetAttribute(DWORD handle, DWORD attrib, floa
     return true;
 }
 bool RecordingAudioLibrary::ChannelSetAttribute(DWORD handle, DWORD attrib, float value) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("ChannelSetAttribute(" + num(handle) + "," + num(attrib) + "," + num(double(value)) +
            ")");
     Stream* s = stream(handle);
@@ -284,6 +314,7 @@ bool RecordingAudioLibrary::ChannelSetAttribute(DWORD handle, DWORD attrib, floa
     return attrib == ATTRIB_FREQ && value == float(s->info.freq);
 }
 bool RecordingAudioLibrary::ChannelGetInfo(DWORD handle, CHANNELINFO* info) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("ChannelGetInfo(" + num(handle) + ")");
     Stream* s = stream(handle);
     if (!s || !info)
@@ -294,6 +325,7 @@ bool RecordingAudioLibrary::ChannelGetInfo(DWORD handle, CHANNELINFO* info) {
 }
 HSYNC RecordingAudioLibrary::ChannelSetSync(DWORD handle, DWORD type, QWORD param, SYNCPROC proc,
                                             void* user) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("ChannelSetSync(" + num(handle) + "," + num(type) + "," + num(param) + ")");
     Stream* s = stream(handle);
     if (!s || type != SYNC_END)
@@ -303,11 +335,13 @@ HSYNC RecordingAudioLibrary::ChannelSetSync(DWORD handle, DWORD type, QWORD para
     return 1;
 }
 DWORD RecordingAudioLibrary::ChannelGetLevel(DWORD handle) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("ChannelGetLevel(" + num(handle) + ")");
     Stream* s = stream(handle);
     return s && s->active == ACTIVE_PLAYING ? level : (s ? 0 : DWORD_ERROR);
 }
 DWORD RecordingAudioLibrary::ChannelGetData(DWORD handle, void* buffer, DWORD length) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("ChannelGetData(" + num(handle) + "," + num(length) + ")");
     if (!stream(handle) || !buffer)
         return DWORD_ERROR;
@@ -319,6 +353,7 @@ DWORD RecordingAudioLibrary::ChannelGetData(DWORD handle, void* buffer, DWORD le
     return length;
 }
 HFX RecordingAudioLibrary::ChannelSetFX(DWORD handle, DWORD type, int priority) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("ChannelSetFX(" + num(handle) + "," + num(type) + "," + num(priority) + ")");
     if (!stream(handle) || type != FX_BFX_PEAKEQ)
         return 0;
@@ -328,6 +363,7 @@ HFX RecordingAudioLibrary::ChannelSetFX(DWORD handle, DWORD type, int priority) 
     return fx;
 }
 bool RecordingAudioLibrary::ChannelRemoveFX(DWORD handle, HFX fx) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("ChannelRemoveFX(" + num(handle) + "," + num(fx) + ")");
     auto owner = fxStream.find(fx);
     if (!stream(handle) || owner == fxStream.end() || owner->second != handle)
@@ -336,6 +372,7 @@ bool RecordingAudioLibrary::ChannelRemoveFX(DWORD handle, HFX fx) {
     return fxBands.erase(fx) != 0;
 }
 bool RecordingAudioLibrary::FXSetParameters(HFX fx, const void* params) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     auto it = fxBands.find(fx);
     const auto* p = static_cast<const BFX_PEAKEQ*>(params);
     if (it == fxBands.end() || !p || p->lBand < 0 || p->lBand > 9) {
@@ -348,6 +385,7 @@ bool RecordingAudioLibrary::FXSetParameters(HFX fx, const void* params) {
     return true;
 }
 bool RecordingAudioLibrary::FXGetParameters(HFX fx, void* params) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     record("FXGetParameters(" + num(fx) + ")");
     auto it = fxBands.find(fx);
     if (it == fxBands.end() || !params)

@@ -7,6 +7,7 @@
 // activity after play and stop, and one end callback at the end.
 
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -112,6 +113,8 @@ class RecordingAudioLibrary : public AudioLibrary {
     HSTREAM open(const char* opener, bool mem, const std::string& file, QWORD offset, QWORD length,
                  DWORD flags);
     void record(const std::string& text) { calls.push_back(text); }
+    // The list's files are measured on worker threads: one call at a time.
+    std::recursive_mutex mutex_;
     bool initialised_ = false;
     DWORD nextHandle_ = 1;
     HFX nextFx_ = 1000;
