@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "player_process.h"
+#include "support/audio_fixtures.h"
 
 namespace tavo::testing {
 namespace {
@@ -85,6 +86,34 @@ TEST_F(HostilePlayerTest, AHandOffPastTheFrameLimitSaysWhy) {
         << said.standardError.toStdString();
     EXPECT_TRUE(player.IsRunning());
     EXPECT_EQ(RunSecondStart(folder_, {}).exitCode, 0);
+}
+
+// A copy of a short tone whose length grows to 4 GB of zeros: a real head,
+// nothing to hear after it.
+QString SparseCopy(const std::string& tone, const QString& to) {
+    QFile::remove(to);
+    if (!QFile::copy(QString::fromStdString(tone), to))
+        return {};
+    QFile file(to);
+    return file.resize(qint64(4) << 30) ? to : QString();
+}
+
+// Playing such a file, and having another handed over, leave the player
+// answering second starts and playing on.
+TEST_F(HostilePlayerTest, SparseFilesPlayedAndHandedOverLeaveThePlayerAnswering) {
+    const QString mp3 =
+        SparseCopy(MakeTone("hostile_sparse_head.mp3", 1.0), folder_.AppDir() + "sparse.mp3");
+    const QString wav =
+        SparseCopy(MakeTone("hostile_sparse_head.wav", 1.0), folder_.AppDir() + "sparse.wav");
+    ASSERT_FALSE(mp3.isEmpty());
+    ASSERT_FALSE(wav.isEmpty());
+    RunningPlayer player;
+    ASSERT_TRUE(player.Start(folder_, {mp3}));
+    EXPECT_EQ(RunSecondStart(folder_, {}).exitCode, 0) << "no answer while the sparse file plays";
+    EXPECT_EQ(RunSecondStart(folder_, {wav}).exitCode, 0);
+    EXPECT_EQ(RunSecondStart(folder_, {}).exitCode, 0) << "no answer after the sparse hand-off";
+    EXPECT_TRUE(player.IsRunning());
+    EXPECT_TRUE(player.Terminate());
 }
 
 // A config.ini over the reader's limit: the player starts on defaults and
