@@ -20,10 +20,13 @@
 #include "audio/handle_table.h"
 #include "audio/mixer.h"
 #include "audio/stream.h"
+#include "bench_process.h"
 
 using namespace tavo::audio;
 
 namespace {
+
+using tavo::bench::OtherThreadsSwitches;
 
 std::string Fixture(const std::string& name, const std::string& codec) {
     const std::string dir = std::string(TAVO_BUILD_DIR) + "/bench-fixtures";
@@ -119,30 +122,6 @@ double RssMb() {
     long size = 0, resident = 0;
     statm >> size >> resident;
     return resident * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-// Context switches of every thread of the process but the calling one: each
-// is a wake-up, which costs far more than the little audio work it does.
-long OtherThreadsSwitches() {
-    long total = 0;
-    const std::string self = std::to_string(gettid());
-    DIR* dir = opendir("/proc/self/task");
-    if (!dir)
-        return 0;
-    while (dirent* entry = readdir(dir)) {
-        const std::string tid = entry->d_name;
-        if (tid == "." || tid == ".." || tid == self)
-            continue;
-        std::ifstream status("/proc/self/task/" + tid + "/status");
-        std::string line;
-        while (std::getline(status, line)) {
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
-                line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-                total += std::atol(line.c_str() + line.find(':') + 1);
-        }
-    }
-    closedir(dir);
-    return total;
 }
 
 struct PlaybackCost {

@@ -23,6 +23,7 @@
 
 #include "audio/create_audio_library.h"
 #include "audio/device_keeper.h"
+#include "bench_process.h"
 #include "support/audio_fixtures.h"
 #include "support/sound_server.h"
 
@@ -32,6 +33,8 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 namespace {
+
+using tavo::bench::OtherThreadsSwitches;
 
 constexpr double kSoundRms = 0.05;
 constexpr double kSilentRms = 0.001;
@@ -70,28 +73,6 @@ Clock::time_point WhenRecorded(const MonitorRecorder& recorder, bool loud, size_
 
 size_t RecordedFrames(const MonitorRecorder& recorder) {
     return recorder.SoFar().size() / 2;
-}
-
-long OtherThreadsSwitches() {
-    long total = 0;
-    const std::string self = std::to_string(gettid());
-    DIR* dir = opendir("/proc/self/task");
-    if (!dir)
-        return 0;
-    while (dirent* entry = readdir(dir)) {
-        const std::string tid = entry->d_name;
-        if (tid == "." || tid == ".." || tid == self)
-            continue;
-        std::ifstream status("/proc/self/task/" + tid + "/status");
-        std::string line;
-        while (std::getline(status, line)) {
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
-                line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-                total += std::atol(line.c_str() + line.find(':') + 1);
-        }
-    }
-    closedir(dir);
-    return total;
 }
 
 }  // namespace

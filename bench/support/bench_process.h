@@ -106,4 +106,24 @@ inline double CorePercentOver(pid_t pid, int seconds) {
     return 100.0 * cpu / (double(MonotonicNs() - start) / 1e9);
 }
 
+// Context switches of every thread of this process but the calling one: each
+// is a wake-up.
+inline long OtherThreadsSwitches() {
+    long total = 0;
+    const std::string self = std::to_string(gettid());
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        if (task.path().filename() == self)
+            continue;
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+                line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                total += std::stol(line.substr(line.find(':') + 1));
+        }
+    }
+    return total;
+}
+
 }  // namespace tavo::bench
