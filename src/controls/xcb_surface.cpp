@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "controls/xcb_strip_frame.h"
+
 namespace tavo::controls {
 
 namespace {
@@ -190,12 +192,11 @@ bool XcbSurface::SetStrip(const QImage& strip) {
     return true;
 }
 
-bool XcbSurface::ShowStrip(int start, QSize size) {
-    if (strip_ == 0 || !Ready())
-        return false;
+void QueueStripFrame(xcb_connection_t* connection, uint32_t strip, QSize stripSize, uint32_t window,
+                     uint32_t gc, int start, QSize size) {
     const int from = std::clamp(start, 0, size.width());
-    const int to = std::clamp(start + stripSize_.width(), from, size.width());
-    const int rows = std::min(size.height(), stripSize_.height());
+    const int to = std::clamp(start + stripSize.width(), from, size.width());
+    const int rows = std::min(size.height(), stripSize.height());
     xcb_rectangle_t black[3];
     int blacks = 0;
     if (from > 0)
@@ -206,12 +207,23 @@ bool XcbSurface::ShowStrip(int start, QSize size) {
         black[blacks++] = {int16_t(from), int16_t(rows), uint16_t(to - from),
                            uint16_t(size.height() - rows)};
     if (blacks > 0)
-        xcb_poly_fill_rectangle(connection_, window_, gc_, uint32_t(blacks), black);
+        xcb_poly_fill_rectangle(connection, window, gc, uint32_t(blacks), black);
     if (to > from)
-        xcb_copy_area(connection_, strip_, window_, gc_, int16_t(from - start), 0, int16_t(from), 0,
+        xcb_copy_area(connection, strip, window, gc, int16_t(from - start), 0, int16_t(from), 0,
                       uint16_t(to - from), uint16_t(rows));
+}
+
+bool XcbSurface::ShowStrip(int start, QSize size) {
+    if (strip_ == 0 || !Ready())
+        return false;
+    QueueStripFrame(connection_, strip_, stripSize_, window_, gc_, start, size);
     FlushBeforeWait::Schedule(connection_);
     return true;
+}
+
+void XcbSurface::FlushNow() {
+    FlushBeforeWait::Now();
+    xcb_flush(connection_);
 }
 
 bool PaintThroughSurface(QWidget& widget, std::unique_ptr<XcbSurface>& surface,

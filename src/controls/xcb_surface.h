@@ -38,8 +38,12 @@ class XcbSurface {
     // Window column x shows strip column x - start, black where the strip
     // does not reach, over a window `size` device pixels large.
     bool ShowStrip(int start, QSize size);
+    // Sends every request waiting for the event loop's pass now.
+    void FlushNow();
 
   private:
+    friend class XcbTimedStrip;
+
     explicit XcbSurface(QWidget& widget, xcb_connection_t* connection);
     // Makes the window and finds its depth, once the top-level is shown.
     bool Ready();

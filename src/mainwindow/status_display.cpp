@@ -3,17 +3,20 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "audio/audio_library.h"
 #include "controls/canvas_painter.h"
 #include "controls/slider_state.h"
 #include "controls/tavo_panel.h"
 #include "controls/xcb_surface.h"
+#include "controls/xcb_timed_strip.h"
 #include "engine/stream_player.h"
 #include "engine/transport.h"
 #include "platform/display_scale.h"
 #include "platform/play_time.h"
 #include "playlist/track_list.h"
+#include "title_scroll.h"
 
 namespace tavo::mainwindow {
 
@@ -50,6 +53,8 @@ StatusDisplay::StatusDisplay(Panels panels, Sources sources)
     panels.info.paintThroughServer();
     panels.time.paintThroughServer();
 }
+
+StatusDisplay::~StatusDisplay() = default;
 
 QString StatusDisplay::CpuLoadText(double load, const QLocale& locale) {
     // Four significant digits first, then two decimals: 123.456 gives 123.50.
@@ -142,15 +147,9 @@ void StatusDisplay::Tick() {
         next.title = ScrollingLine(track);
         if (next.title != measuredLine_)
             RenderLine(next.title);
-        const int width = measuredWidth_;
-        TitleTextX -= 1;
-        if (TitleTextX + width >= 0) {
-            next.secondX = TitleTextX + width;
-        } else {
-            next.secondX = TitleTextX - 1;
-            TitleTextX = next.secondX + width;
-        }
-        next.titleX = TitleTextX;
+        const TitleStep step = StepTitle(TitleTextX, measuredWidth_);
+        TitleTextX = next.titleX = step.titleX;
+        next.secondX = step.secondX;
     }
     next.info = InfoText(track);
     if (ReadsFigures()) {
@@ -173,6 +172,64 @@ void StatusDisplay::Tick() {
     if (!drawn_ || next.time != shown_.time)
         DrawTime(next);
     drawn_ = true;
+    shown_ = std::move(next);
+}
+
+bool StatusDisplay::NothingButTitle() {
+    const controls::SliderState& sliders = sources_.sliders;
+    if (sliders.VolumeDragging == 1 || sliders.SeekDragging == 1 || ReadsFigures())
+        return false;
+    const playlist::TMusicInfo& track = CurrentInfo();
+    return ScrollingLine(track) == measuredLine_ && InfoText(track) == shown_.info;
+}
+
+bool StatusDisplay::OnlyTitleMoves() {
+    return drawn_ && shown_.scrolling && titleFromTape_ && NothingButTitle();
+}
+
+bool StatusDisplay::HandTitleToServer(int intervalMs) {
+    controls::XcbSurface* server = panels_.title.serverSurface();
+    if (serverTitle_ || server == nullptr || !OnlyTitleMoves())
+        return false;
+    const int from = TitleTextX;
+    const int width = measuredWidth_;
+    const int scale = int(titleTape_.devicePixelRatio());
+    // Frames come in order; a frame out of order is reached from the start.
+    auto start = [from, width, scale, x = from, next = int64_t(1)](int64_t frame) mutable {
+        if (frame == 0)
+            return (from - kStripMargin) * scale;
+        if (frame != next)
+            x = AdvanceTitle(from, width, frame - 1);
+        const TitleStep step = StepTitle(x, width);
+        x = step.titleX;
+        next = frame + 1;
+        return (step.Leftmost() - kStripMargin) * scale;
+    };
+    serverTitle_ = controls::XcbTimedStrip::Start(*server, panels_.title.Picture().size(),
+                                                  intervalMs, std::move(start));
+    serverTitleFrom_ = from;
+    return serverTitle_ != nullptr;
+}
+
+bool StatusDisplay::KeepTitleOnServer() {
+    return serverTitle_ && NothingButTitle() && serverTitle_->TopUp();
+}
+
+void StatusDisplay::TakeTitleBack() {
+    if (!serverTitle_)
+        return;
+    const int64_t frames = serverTitle_->FramesDue();
+    Shown next = shown_;
+    if (frames > 0) {
+        const TitleStep step =
+            StepTitle(AdvanceTitle(serverTitleFrom_, measuredWidth_, frames - 1), measuredWidth_);
+        TitleTextX = next.titleX = step.titleX;
+        next.secondX = step.secondX;
+    }
+    // The panel's own window shows the frame before the server's window
+    // over it goes.
+    DrawTitle(next);
+    serverTitle_.reset();
     shown_ = std::move(next);
 }
 
@@ -229,10 +286,12 @@ void StatusDisplay::CopyTitleFromTape(QImage& canvas, int start) {
 }
 
 void StatusDisplay::DrawTitle(const Shown& next) {
-    // The usual tick: the line moved one pixel, both copies in their order.
+    titleFromTape_ = false;
+    // A scrolling tick: two copies a line's width apart, the tape's picture.
     // Device column x of the panel shows tape column x - start.
-    const int start = (next.titleX - kStripMargin) * int(titleTape_.devicePixelRatio());
-    if (next.scrolling && next.secondX == next.titleX + measuredWidth_ &&
+    const int leftmost = std::min(next.titleX, next.secondX);
+    const int start = (leftmost - kStripMargin) * int(titleTape_.devicePixelRatio());
+    if (next.scrolling && std::abs(next.secondX - next.titleX) == measuredWidth_ &&
         TapeFits(panels_.title.Picture())) {
         controls::XcbSurface* server = panels_.title.serverSurface();
         // The server takes the tape once the window is on the screen.
@@ -242,7 +301,8 @@ void StatusDisplay::DrawTitle(const Shown& next) {
             // The canvas stays what the window shows, for its next expose.
             QImage& canvas = panels_.title.quietCanvas();
             CopyTitleFromTape(canvas, start);
-            if (server->ShowStrip(start, canvas.size()))
+            titleFromTape_ = server->ShowStrip(start, canvas.size());
+            if (titleFromTape_)
                 return;
         }
         CopyTitleFromTape(panels_.title.canvas(), start);

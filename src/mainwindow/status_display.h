@@ -10,12 +10,14 @@
 #include <QLocale>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 namespace tavo::audio {
 class AudioLibrary;
 }
 namespace tavo::controls {
 class TTavoPanel;
+class XcbTimedStrip;
 struct SliderState;
 }  // namespace tavo::controls
 namespace tavo::engine {
@@ -63,6 +65,7 @@ class StatusDisplay {
     static constexpr int CpuX = 96;  // left of the processor load
 
     StatusDisplay(Panels panels, Sources sources);
+    ~StatusDisplay();
 
     // Left edge of the scrolling title; the tick moves it one pixel left, a
     // drag of the title sets it.
@@ -93,6 +96,26 @@ class StatusDisplay {
     // significant digits, in the locale's decimal separator.
     static QString CpuLoadText(double load, const QLocale& locale);
 
+    // The title on the X server's clock. While the ticks would move nothing
+    // but the title, the server can show its frames itself, one tick apart,
+    // and the ticks stop; the title is taken back before anything else
+    // changes.
+    //
+    // Whether the last tick drew the title from the tape the server holds
+    // and the next would change nothing but the title.
+    bool OnlyTitleMoves();
+    // Hands the title's frames from the next tick on to the server, every
+    // `intervalMs`; false where the server cannot take them.
+    bool HandTitleToServer(int intervalMs);
+    bool TitleOnServer() const { return serverTitle_ != nullptr; }
+    // While the title is on the server: queues its next frames. False once
+    // anything but the title would change or the server cannot go on; the
+    // title is then to be taken back.
+    bool KeepTitleOnServer();
+    // Shows the frame the server's clock has reached through the panel
+    // itself and goes on from there at the next tick.
+    void TakeTitleBack();
+
   private:
     // The entry of the current track; an empty one when CurrentTrack names no
     // line of the list.
@@ -108,6 +131,8 @@ class StatusDisplay {
     const QString& ScrollingLine(const playlist::TMusicInfo& track);
     // Draws the scrolling line once into lineStrip_ and measures it.
     void RenderLine(const QString& line);
+    // Whether the next tick would change nothing but the title.
+    bool NothingButTitle();
     void DrawTitle(const Shown& next);
     // Whether titleTape_ can be copied into `canvas` as it is.
     bool TapeFits(const QImage& canvas) const;
@@ -137,7 +162,12 @@ class StatusDisplay {
     // and black beyond as far as the panel reaches: what the panel shows
     // whenever the second copy follows the first.
     QImage titleTape_;
-    bool tapeOnServer_ = false;  // the X server holds a copy of titleTape_
+    bool tapeOnServer_ = false;   // the X server holds a copy of titleTape_
+    bool titleFromTape_ = false;  // the last title drawn was copied on the server
+    // The title's frames on the server's clock, from where the ticks left
+    // the line.
+    std::unique_ptr<controls::XcbTimedStrip> serverTitle_;
+    int serverTitleFrom_ = 0;
     // The last texts of the info and time panels and what they came from.
     struct TextCache {
         QString text;

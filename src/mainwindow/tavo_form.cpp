@@ -56,8 +56,13 @@ TTavoForm::TTavoForm(Context context, QWidget* parent)
 
     Timer1.setTimerType(Qt::PreciseTimer);
     Timer1.setInterval(StatusIntervalMs);
-    connect(&Timer1, &QTimer::timeout, this, &TTavoForm::Timer1Timer);
+    connect(&Timer1, &QTimer::timeout, this, &TTavoForm::StatusTick);
     Timer1.start();
+    TitleWatch.setInterval(500);
+    connect(&TitleWatch, &QTimer::timeout, this, [this] {
+        if (!Status->KeepTitleOnServer())
+            TakeTitleBack();
+    });
     Analyzer->KeepStepWith(Timer1);
     // The window opens with the status already drawn.
     Timer1Timer();
@@ -69,6 +74,7 @@ TTavoForm::TTavoForm(Context context, QWidget* parent)
             Status->Refresh();
             Timer1Timer();
         } else {
+            TakeTitleBack();
             Timer1.stop();
         }
         Analyzer->SetSeen(seen);
@@ -87,13 +93,12 @@ void TTavoForm::FollowPlayback() {
         const bool playing = playback.State() == engine::PlayState::Playing ||
                              playback.State() == engine::PlayState::Fading;
         Status->SetLive(playing);
-        Status->Refresh();
+        StatusChanged();
         Analyzer->SetPlaying(playing);
     };
     connect(&playback, &engine::PlaybackState::changed, this, follow);
-    connect(&playback, &engine::PlaybackState::seeked, this, [this] { Status->Refresh(); });
-    connect(&context_.transport, &engine::Transport::seekBarReset, this,
-            [this] { Status->Refresh(); });
+    connect(&playback, &engine::PlaybackState::seeked, this, &TTavoForm::StatusChanged);
+    connect(&context_.transport, &engine::Transport::seekBarReset, this, &TTavoForm::StatusChanged);
     follow();
 }
 
@@ -103,7 +108,51 @@ TTavoForm::~TTavoForm() {
 }
 
 void TTavoForm::Timer1Timer() {
+    TakeTitleBack();
     Status->Tick();
+}
+
+void TTavoForm::StatusTick() {
+    Timer1Timer();
+    constexpr int kQuietTicks = 25;
+    quietTicks_ = Status->OnlyTitleMoves() ? quietTicks_ + 1 : 0;
+    if (quietTicks_ < kQuietTicks || !Status->HandTitleToServer(StatusIntervalMs))
+        return;
+    Timer1.stop();
+    TitleWatch.start();
+    qApp->installEventFilter(this);
+}
+
+void TTavoForm::TakeTitleBack() {
+    if (!Status->TitleOnServer())
+        return;
+    Status->TakeTitleBack();
+    TitleWatch.stop();
+    qApp->removeEventFilter(this);
+    quietTicks_ = 0;
+    if (Exposure.Seen())
+        Timer1.start();
+}
+
+void TTavoForm::StatusChanged() {
+    Status->Refresh();
+    TakeTitleBack();
+}
+
+bool TTavoForm::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+        case QEvent::DragEnter:
+        case QEvent::Drop:
+            TakeTitleBack();
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TTavoForm::OpenHandedFile(const QString& text) {

@@ -180,6 +180,10 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
 
     std::unique_ptr<StatusDisplay> Status;
     QTimer Timer1;
+    // While the X server shows the title's frames on its own clock, Timer1
+    // rests and this watch queues the next frames, twice a second, and sees
+    // whether anything else is to change.
+    QTimer TitleWatch;
     // Whether anyone can see the window; Timer1 and AnalyzerTimer stop while not.
     controls::WindowExposure Exposure{*this};
 
@@ -198,6 +202,9 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
 
   protected:
     bool event(QEvent* event) override;
+    // While the title is on the server, any press, key, wheel or drop
+    // anywhere takes it back first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -230,6 +237,14 @@ class TTavoForm : public QWidget, public playlist::PlayListCommands {
     // The clocks and figures that change only while a stream plays follow
     // the playback state.
     void FollowPlayback();
+    // A tick of Timer1 itself: after half a second in which nothing but the
+    // title moved, the title goes to the server's clock.
+    void StatusTick();
+    // The title back to Timer1, at the frame the server's clock has reached.
+    void TakeTitleBack();
+    // The status may change now: the title comes back to the ticks.
+    void StatusChanged();
+    int quietTicks_ = 0;
     // Commands.
     void CreateMainMenu();
     void ShowMainMenu();
