@@ -8,19 +8,24 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <tuple>
 
 #include "controls/pos_bar.h"
 #include "controls/tavo_box.h"
 #include "controls/tavo_panel.h"
+#include "controls/volume_bar.h"
 #include "controls/xcb_surface.h"
 #include "engine/stream_player.h"
+#include "engine/transport.h"
 #include "main_window_fixture.h"
 #include "mainwindow/status_display.h"
+#include "mainwindow/title_scroll.h"
 #include "playlist/track_list.h"
 #include "visualization/analyzers.h"
 
@@ -102,6 +107,36 @@ class ServerPaintTest : public MainWindowTest {
     }
 
     QString ShownLine() { return Form().Status->LastShown().title; }
+
+    int LineWidth(const QString& line) {
+        return QFontMetrics(Form().TavoPanelText->canvasFont()).horizontalAdvance(line);
+    }
+
+    // Where the copy furthest left starts in the title the server shows,
+    // when it shows `line` scrolling.
+    std::optional<int> ShownAt(const QString& line) {
+        const QImage shown = ServerPixels(Form().TavoPanelText->geometry());
+        for (int x = 2; x >= -LineWidth(line) - 2; --x)
+            if (shown == Expected(line, x))
+                return x;
+        return std::nullopt;
+    }
+
+    // Waits until the title is on the server's clock.
+    ::testing::AssertionResult TitleGoesToServer() {
+        if (QTest::qWaitFor([&] { return Form().Status->TitleOnServer(); }, 10000))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the title stayed with the ticks";
+    }
+
+    // The frame furthest left `steps` frames after a frame whose copy
+    // furthest left was at `leftmost`.
+    static int LeftmostAfter(int leftmost, int width, int steps) {
+        // A frame just after the wrap has its second copy first.
+        const int titleX = leftmost < -width ? leftmost + width : leftmost;
+        return steps == 0 ? leftmost
+                          : StepTitle(AdvanceTitle(titleX, width, steps - 1), width).Leftmost();
+    }
 };
 
 TEST_F(ServerPaintTest, ServerShowsTheScrollingTitleAsDrawnOffscreen) {
@@ -147,6 +182,98 @@ TEST_F(ServerPaintTest, ServerShowsTheScrollingTitleAsDrawnOffscreen) {
             EXPECT_EQ(control->internalWinId(), 0u) << control->objectName().toStdString();
         }
     }
+}
+
+// Stopped, with nothing but the title moving, the X server shows its frames
+// on its own clock: the ticks stop and the line still moves a pixel every
+// 20 ms; a key takes it back at the frame reached, and no frame still
+// queued in the server shows after that.
+TEST_F(ServerPaintTest, QuietTitleMovesOnTheServerClockAndComesBackWhereItWas) {
+    TTavoForm& form = Make();
+    App().Tracks().AddTrack(folder_.Make("song.mp3"), 0);
+    App().Tracks().Tracks[0].Title =
+        "An artist with a long name - a title far too long for the panel";
+    ASSERT_TRUE(TitleGoesToServer());
+    EXPECT_FALSE(form.Timer1.isActive());
+    const QString line = ShownLine();
+    const int width = LineWidth(line);
+
+    const std::optional<int> first = ShownAt(line);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(first.has_value()) << "the server shows no frame of the line";
+    QTest::qWait(300);
+    const std::optional<int> later = ShownAt(line);
+    const int frames = int(clock.elapsed() / 20);
+    ASSERT_TRUE(later.has_value()) << "the server shows no frame of the line";
+    bool onTime = false;
+    for (int steps = std::max(frames - 4, 1); steps <= frames + 4; ++steps)
+        onTime = onTime || LeftmostAfter(*first, width, steps) == *later;
+    EXPECT_TRUE(onTime) << "from " << *first << " to " << *later << " in about " << frames
+                        << " frames";
+
+    const std::optional<int> beforeKey = ShownAt(line);
+    ASSERT_TRUE(beforeKey.has_value());
+    QTest::keyClick(&form, Qt::Key_F12);  // a key that does nothing else
+    EXPECT_FALSE(form.Status->TitleOnServer());
+    EXPECT_TRUE(form.Timer1.isActive());
+    form.Timer1.stop();
+    const StatusDisplay::Shown& shown = form.Status->LastShown();
+    const int back = std::min(shown.titleX, shown.secondX);
+    bool near = false;
+    for (int steps = 0; steps <= 4; ++steps)
+        near = near || LeftmostAfter(*beforeKey, width, steps) == back;
+    EXPECT_TRUE(near) << "shown at " << *beforeKey << ", taken back at " << back;
+    QTest::qWait(300);
+    EXPECT_EQ(ServerPixels(form.TavoPanelText->geometry()), Expected(line, back));
+    // The ticks' frames show again.
+    form.Timer1Timer();
+    QCoreApplication::processEvents();
+    const int next = std::min(shown.titleX, shown.secondX);
+    EXPECT_EQ(next, LeftmostAfter(back, width, 1));
+    EXPECT_EQ(ServerPixels(form.TavoPanelText->geometry()), Expected(line, next));
+    EXPECT_EQ(ServerPixels(form.TavoPanelText->geometry()),
+              form.TavoPanelText->Picture().convertToFormat(QImage::Format_RGB32));
+}
+
+// Anything that changes more than the title takes it back from the server:
+// a press, playing, a window out of sight at once, a new title within the
+// watch's half second.
+TEST_F(ServerPaintTest, TitleComesBackWhenMoreThanTheTitleChanges) {
+    TTavoForm& form = Make();
+    App().Tracks().AddTrack(folder_.Make("song.mp3", "the fake opens any file"), 0);
+    App().Tracks().Tracks[0].Title = "A title";
+
+    ASSERT_TRUE(TitleGoesToServer());
+    App().Tracks().Tracks[0].Title = "Another title";
+    const QString renamed = ".:[" + App().Tracks().Tracks[0].Duration + "]:.Another title";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ShownAt(renamed).has_value(); }, 1500))
+        << "the server does not show the new title";
+
+    ASSERT_TRUE(TitleGoesToServer());
+    QTest::mousePress(form.VolumeBar.get(), Qt::LeftButton, {}, QPoint(20, 5));
+    EXPECT_FALSE(form.Status->TitleOnServer());
+    EXPECT_TRUE(form.Timer1.isActive());
+    form.Timer1Timer();
+    EXPECT_TRUE(ShownLine().startsWith(QStringLiteral(".:Громкость: [")))
+        << ShownLine().toStdString();
+    QTest::mouseRelease(form.VolumeBar.get(), Qt::LeftButton, {}, QPoint(20, 5));
+
+    ASSERT_TRUE(TitleGoesToServer());
+    App().Transport().PlayListLine(0);
+    EXPECT_FALSE(form.Status->TitleOnServer());
+    EXPECT_TRUE(form.Timer1.isActive());
+    App().Transport().Stop();
+
+    ASSERT_TRUE(TitleGoesToServer());
+    form.hide();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Exposure.Seen(); }));
+    EXPECT_FALSE(form.Status->TitleOnServer());
+    EXPECT_FALSE(form.Timer1.isActive());
+    EXPECT_FALSE(form.TitleWatch.isActive());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(TitleGoesToServer());
 }
 
 // The info line and the time as the offscreen path draws them: on black,
