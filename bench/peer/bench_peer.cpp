@@ -3,7 +3,8 @@
 // its own (Xvfb, with a window manager where windows are minimised), both
 // are pinned to the same two cores with their X servers, and both play the
 // same 60 s MP3 tone through SDL's dummy output. Rounds alternate which
-// player goes first; every figure is a median over the rounds.
+// player goes first; every figure is a median over the rounds. Processor
+// time is the scheduler's own count of each thread's, to the nanosecond.
 //   peer_cpu_ratio                  Tavo's processor time over Audacious'
 //                                   while playing, each with its X server
 //   peer_idle_cpu_ratio             the same with nothing loaded
@@ -86,10 +87,13 @@ long WakeUps(pid_t pid) {
     return total;
 }
 
-// Processor seconds of one thread.
+// Processor seconds of one thread, exact.
 double ThreadCpuSeconds(pid_t pid, pid_t tid) {
-    return StatCpuSeconds("/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) +
-                          "/stat");
+    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) +
+                     "/schedstat");
+    int64_t ns = 0;
+    in >> ns;
+    return double(ns) / 1e9;
 }
 
 // An Xvfb of its own, pinned with the player, optionally with a window
@@ -301,12 +305,12 @@ Sample Measure(const Player& player, const std::vector<std::string>& args, doubl
     Sleep(settle);
     Sample sample;
     std::tie(sample.rss, sample.anon) = Memory(pid);
-    const double cpu = CpuSeconds(pid) + CpuSeconds(x.pid());
+    const ProcessorClock playerCpu(pid), serverCpu(x.pid());
     const double main = ThreadCpuSeconds(pid, pid);
     const int64_t from = MonotonicNs();
     Sleep(span);
     const double seconds = double(MonotonicNs() - from) / 1e9;
-    sample.corePercent = 100.0 * (CpuSeconds(pid) + CpuSeconds(x.pid()) - cpu) / seconds;
+    sample.corePercent = 100.0 * (playerCpu.Seconds() + serverCpu.Seconds()) / seconds;
     sample.tickUs = 1e6 * (ThreadCpuSeconds(pid, pid) - main) / (seconds / 0.020);
     Stop(pid);
     return sample;
@@ -343,13 +347,13 @@ std::pair<double, double> Minimised(const Player& tavo, const std::string& tone)
         Sleep(3);
         MinimiseAll(pid);
         Sleep(3);
-        const double cpu = CpuSeconds(pid);
+        const ProcessorClock cpu(pid);
         const long wakeUps = WakeUps(pid);
         const int64_t from = MonotonicNs();
         Sleep(10);
         const double seconds = double(MonotonicNs() - from) / 1e9;
         if (playing)
-            result.first = 100.0 * (CpuSeconds(pid) - cpu) / seconds;
+            result.first = 100.0 * cpu.Seconds() / seconds;
         else
             result.second = double(WakeUps(pid) - wakeUps) / seconds;
         Stop(pid);

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -95,6 +96,50 @@ inline double StatCpuSeconds(const std::string& statFile) {
 inline double CpuSeconds(pid_t pid) {
     return StatCpuSeconds("/proc/" + std::to_string(pid) + "/stat");
 }
+
+// Processor time of each thread of a process in nanoseconds, from the
+// scheduler's own accounting (/proc/PID/task/TID/schedstat), which is exact
+// where the stat files count in ticks of 10 ms.
+inline std::map<std::string, int64_t> ThreadRuntimesNs(pid_t pid) {
+    std::map<std::string, int64_t> runtimes;
+    std::error_code error;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream in(task.path() / "schedstat");
+        int64_t ns = 0;
+        if (in >> ns)
+            runtimes[task.path().filename().string()] = ns;
+    }
+    return runtimes;
+}
+
+// Processor seconds a process spends from its construction on: the
+// scheduler's figures of its threads, unless a thread ended meanwhile and
+// took its figure along; then the process's own, in ticks.
+class ProcessorClock {
+  public:
+    explicit ProcessorClock(pid_t pid)
+        : pid_(pid), start_(ThreadRuntimesNs(pid)), startTicks_(CpuSeconds(pid)) {}
+    double Seconds() const {
+        const std::map<std::string, int64_t> now = ThreadRuntimesNs(pid_);
+        int64_t ns = 0;
+        for (const auto& [thread, before] : start_) {
+            const auto after = now.find(thread);
+            if (after == now.end())
+                return CpuSeconds(pid_) - startTicks_;
+            ns += after->second - before;
+        }
+        for (const auto& [thread, after] : now)
+            if (start_.count(thread) == 0)
+                ns += after;
+        return double(ns) / 1e9;
+    }
+
+  private:
+    pid_t pid_;
+    std::map<std::string, int64_t> start_;
+    double startTicks_;
+};
 
 // User + system time of a process over the next `seconds`, percent of one
 // core.

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <algorithm>
 
 #include "engine/stream_player.h"
 #include "engine/track_end_event.h"
@@ -115,9 +116,18 @@ void TTavoForm::Timer1Timer() {
 void TTavoForm::StatusTick() {
     Timer1Timer();
     constexpr int kQuietTicks = 25;
-    quietTicks_ = Status->OnlyTitleMoves() ? quietTicks_ + 1 : 0;
-    if (quietTicks_ < kQuietTicks || !Status->HandTitleToServer(StatusIntervalMs))
+    // A server that would not take the title is asked again ten seconds on.
+    constexpr int kRetryTicks = 500;
+    if (!Status->OnlyTitleMoves()) {
+        quietTicks_ = std::min(quietTicks_, 0);
         return;
+    }
+    if (++quietTicks_ < kQuietTicks)
+        return;
+    if (!Status->HandTitleToServer(StatusIntervalMs)) {
+        quietTicks_ = kQuietTicks - kRetryTicks;
+        return;
+    }
     Timer1.stop();
     TitleWatch.start();
     qApp->installEventFilter(this);

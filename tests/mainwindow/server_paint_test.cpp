@@ -276,6 +276,23 @@ TEST_F(ServerPaintTest, TitleComesBackWhenMoreThanTheTitleChanges) {
     EXPECT_TRUE(TitleGoesToServer());
 }
 
+// Where no second connection reaches the server, the ticks go on moving the
+// title.
+TEST_F(ServerPaintTest, TitleStaysWithTheTicksWhereTheServerCannotTakeIt) {
+    const QByteArray display = qgetenv("DISPLAY");
+    qputenv("DISPLAY", ":65000");
+    TTavoForm& form = Make();
+    const int before = form.Status->TitleTextX;
+    QTest::qWait(2000);
+    qputenv("DISPLAY", display);
+    EXPECT_FALSE(form.Status->TitleOnServer());
+    EXPECT_TRUE(form.Timer1.isActive());
+    EXPECT_NE(form.Status->TitleTextX, before);
+    const StatusDisplay::Shown& shown = form.Status->LastShown();
+    EXPECT_EQ(ServerPixels(form.TavoPanelText->geometry()),
+              Expected(ShownLine(), std::min(shown.titleX, shown.secondX)));
+}
+
 // The info line and the time as the offscreen path draws them: on black,
 // in the panel's font, each text at its place and in its colour.
 QImage ExpectedText(const controls::TTavoPanel& panel, qreal scale,
