@@ -8,6 +8,10 @@
 //   peer_cpu_ratio                  Tavo's processor time over Audacious'
 //                                   while playing, each with its X server
 //   peer_idle_cpu_ratio             the same with nothing loaded
+//   peer_idle_floor_ratio           a bare window moving a picture as the
+//                                   idle title moves, on the X server's
+//                                   clock, over Audacious idle: the least
+//                                   any 50 Hz picture costs here
 //   tick_us                         Tavo's main thread, processor time per
 //                                   20 ms tick while playing
 //   minimised_playing_core_percent  Tavo playing with every window minimised
@@ -237,6 +241,15 @@ Player MakeTavo(const fs::path& build, const fs::path& work) {
             3, 275};
 }
 
+// The floor of the idle figure, started like a player.
+Player MakeFloor(const fs::path& build) {
+    return {"floor", [] {},
+            [build](const std::vector<std::string>&) {
+                return SpawnPinned((build / "bench" / "server_clock_window").string(), {});
+            },
+            1, 159};
+}
+
 // Audacious with the Winamp-style interface and SDL output, all three of its
 // windows shown and its analyser on, as Tavo starts.
 Player MakeAudacious(const fs::path& work) {
@@ -388,9 +401,10 @@ int main() {
         std::fprintf(stderr, "bench_peer: Audacious wrote no plug-in registry\n");
         return 1;
     }
+    const Player floor = MakeFloor(TAVO_BUILD_DIR);
     const Player* players[] = {&tavo, &audacious};
 
-    std::vector<double> playing[2], idle[2], shown[2], rss[2], anon[2], ticks;
+    std::vector<double> playing[2], idle[2], shown[2], rss[2], anon[2], ticks, floorIdle;
     for (int round = 0; round < Rounds; ++round) {
         for (int k = 0; k < 2; ++k) {
             const int p = (round + k) % 2;
@@ -403,6 +417,7 @@ int main() {
             idle[p].push_back(Measure(*players[p], {}, 4, 8).corePercent);
             shown[p].push_back(WindowsShownMs(*players[p]));
         }
+        floorIdle.push_back(Measure(floor, {}, 4, 8).corePercent);
     }
     const auto [minimisedPercent, minimisedWakeUps] = Minimised(tavo, tone);
     fs::remove_all(work);
@@ -416,6 +431,8 @@ int main() {
     std::printf("peer_audacious_playing_core_percent: %.2f\n", Median(playing[1]));
     std::printf("peer_tavo_idle_core_percent: %.2f\n", Median(idle[0]));
     std::printf("peer_audacious_idle_core_percent: %.2f\n", Median(idle[1]));
+    std::printf("peer_idle_floor_ratio: %.2f\n", ratio(floorIdle, idle[1]));
+    std::printf("peer_idle_floor_core_percent: %.2f\n", Median(floorIdle));
     std::printf("tick_us: %.1f\n", Median(ticks));
     std::printf("minimised_playing_core_percent: %.2f\n", minimisedPercent);
     std::printf("minimised_stopped_wakeups_per_s: %.1f\n", minimisedWakeUps);

@@ -192,12 +192,14 @@ bool StatusDisplay::HandTitleToServer(int intervalMs) {
     if (serverTitle_ || server == nullptr || !OnlyTitleMoves())
         return false;
     const int from = TitleTextX;
+    const int shownFrom = std::min(shown_.titleX, shown_.secondX);
     const int width = measuredWidth_;
     const int scale = int(titleTape_.devicePixelRatio());
     // Frames come in order; a frame out of order is reached from the start.
-    auto start = [from, width, scale, x = from, next = int64_t(1)](int64_t frame) mutable {
+    auto start = [from, shownFrom, width, scale, x = from,
+                  next = int64_t(1)](int64_t frame) mutable {
         if (frame == 0)
-            return (from - kStripMargin) * scale;
+            return (shownFrom - kStripMargin) * scale;
         if (frame != next)
             x = AdvanceTitle(from, width, frame - 1);
         const TitleStep step = StepTitle(x, width);
