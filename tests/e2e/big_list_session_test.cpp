@@ -102,9 +102,12 @@ TEST(BigListSession, AHundredThousandLinesShowAtOnceAndThePlayerAnswersWhileThey
 
     SCOPED_TRACE("start with the list; shot " + session.ShotPath("big-1-shown").toStdString());
     ASSERT_TRUE(session.Start({list}));
-    const QImage shown = session.Shot("big-1-shown");
-    for (int row : {3, 4})
-        EXPECT_TRUE(ShowsPicture(shown, song, Row(row))) << "no line in row " << row;
+    // Mapped windows paint a moment later; the rows come with the first paint.
+    QImage shown;
+    EXPECT_TRUE(WaitUntil([&] {
+        shown = session.Shot("big-1-shown");
+        return ShowsPicture(shown, song, Row(3)) && ShowsPicture(shown, song, Row(4));
+    })) << "no lines in rows 3 and 4";
 
     SCOPED_TRACE("second starts are answered");
     for (int i = 0; i < 3; ++i)
