@@ -93,11 +93,9 @@ long WakeUps(pid_t pid) {
 
 // Processor seconds of one thread, exact.
 double ThreadCpuSeconds(pid_t pid, pid_t tid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) +
-                     "/schedstat");
-    int64_t ns = 0;
-    in >> ns;
-    return double(ns) / 1e9;
+    return double(
+               ThreadRuntimeNs("/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid))) /
+           1e9;
 }
 
 // An Xvfb of its own, pinned with the player, optionally with a window

@@ -100,14 +100,21 @@ inline double CpuSeconds(pid_t pid) {
 // Processor time of each thread of a process in nanoseconds, from the
 // scheduler's own accounting (/proc/PID/task/TID/schedstat), which is exact
 // where the stat files count in ticks of 10 ms.
+// -1 for a thread that is gone.
+inline int64_t ThreadRuntimeNs(const std::filesystem::path& task) {
+    std::ifstream in(task / "schedstat");
+    int64_t ns = -1;
+    in >> ns;
+    return ns;
+}
+
 inline std::map<std::string, int64_t> ThreadRuntimesNs(pid_t pid) {
     std::map<std::string, int64_t> runtimes;
     std::error_code error;
     for (const auto& task :
          std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-        std::ifstream in(task.path() / "schedstat");
-        int64_t ns = 0;
-        if (in >> ns)
+        const int64_t ns = ThreadRuntimeNs(task.path());
+        if (ns >= 0)
             runtimes[task.path().filename().string()] = ns;
     }
     return runtimes;

@@ -1,6 +1,5 @@
 #include "controls/xcb_timed_strip.h"
 
-#include <time.h>
 #include <xcb/sync.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
@@ -20,12 +19,6 @@ namespace {
 // behind this process's clock before the frames are taken back.
 constexpr int64_t kAheadMs = 2000;
 constexpr int64_t kBehindMs = 2000;
-
-int64_t MonotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
 
 // The server's SERVERTIME counter, 0 without the SYNC extension. The list
 // is read by hand: each entry is a counter, a resolution, a name length and
@@ -120,7 +113,7 @@ std::unique_ptr<XcbTimedStrip> XcbTimedStrip::Start(XcbSurface& surface, QSize s
     xcb_create_gc(timed->own_, timed->gc_, timed->window_,
                   XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
     timed->serverStartMs_ = CounterValue(timed->own_, timed->counter_);
-    timed->localStartNs_ = MonotonicNs();
+    timed->localStart_ = std::chrono::steady_clock::now();
     if (timed->serverStartMs_ < 0)
         return nullptr;
     timed->strip_ = surface.strip_;
@@ -144,7 +137,8 @@ XcbTimedStrip::~XcbTimedStrip() {
 }
 
 int64_t XcbTimedStrip::FramesDue() const {
-    return (MonotonicNs() - localStartNs_) / (int64_t(intervalMs_) * 1000000);
+    return (std::chrono::steady_clock::now() - localStart_) /
+           std::chrono::milliseconds(intervalMs_);
 }
 
 void XcbTimedStrip::AwaitServerTime(int64_t ms) {

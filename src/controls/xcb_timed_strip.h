@@ -9,6 +9,7 @@
 // and what the surface is sent next shows at once.
 
 #include <QSize>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -57,7 +58,7 @@ class XcbTimedStrip {
     QSize size_;
     uint32_t counter_ = 0;  // SERVERTIME
     int64_t serverStartMs_ = 0;
-    int64_t localStartNs_ = 0;
+    std::chrono::steady_clock::time_point localStart_;
     int intervalMs_ = 20;
     FrameStart start_;
     int64_t queued_ = 0;     // frames sent so far, frame 0 not counted

@@ -192,7 +192,7 @@ bool StatusDisplay::HandTitleToServer(int intervalMs) {
     if (serverTitle_ || server == nullptr || !OnlyTitleMoves())
         return false;
     const int from = TitleTextX;
-    const int shownFrom = std::min(shown_.titleX, shown_.secondX);
+    const int shownFrom = shown_.Leftmost();
     const int width = measuredWidth_;
     const int scale = int(titleTape_.devicePixelRatio());
     // Frames come in order; a frame out of order is reached from the start.
@@ -291,7 +291,7 @@ void StatusDisplay::DrawTitle(const Shown& next) {
     titleFromTape_ = false;
     // A scrolling tick: two copies a line's width apart, the tape's picture.
     // Device column x of the panel shows tape column x - start.
-    const int leftmost = std::min(next.titleX, next.secondX);
+    const int leftmost = next.Leftmost();
     const int start = (leftmost - kStripMargin) * int(titleTape_.devicePixelRatio());
     if (next.scrolling && std::abs(next.secondX - next.titleX) == measuredWidth_ &&
         TapeFits(panels_.title.Picture())) {

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -53,6 +54,8 @@ class StatusDisplay {
         int titleX = 0;     // where it was drawn
         int secondX = 0;    // the second copy of a scrolling line
         bool scrolling = false;
+        // The copy of a scrolling line furthest left.
+        int Leftmost() const { return std::min(titleX, secondX); }
         QString info;  // ".:44 Khz 128 Kbps"
         QString cpu;   // "CPU%  0,50"
         QString time;  // "[01:05]"

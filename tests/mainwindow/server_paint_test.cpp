@@ -219,7 +219,7 @@ TEST_F(ServerPaintTest, QuietTitleMovesOnTheServerClockAndComesBackWhereItWas) {
     EXPECT_TRUE(form.Timer1.isActive());
     form.Timer1.stop();
     const StatusDisplay::Shown& shown = form.Status->LastShown();
-    const int back = std::min(shown.titleX, shown.secondX);
+    const int back = shown.Leftmost();
     bool near = false;
     for (int steps = 0; steps <= 4; ++steps)
         near = near || LeftmostAfter(*beforeKey, width, steps) == back;
@@ -229,7 +229,7 @@ TEST_F(ServerPaintTest, QuietTitleMovesOnTheServerClockAndComesBackWhereItWas) {
     // The ticks' frames show again.
     form.Timer1Timer();
     QCoreApplication::processEvents();
-    const int next = std::min(shown.titleX, shown.secondX);
+    const int next = shown.Leftmost();
     EXPECT_EQ(next, LeftmostAfter(back, width, 1));
     EXPECT_EQ(ServerPixels(form.TavoPanelText->geometry()), Expected(line, next));
     EXPECT_EQ(ServerPixels(form.TavoPanelText->geometry()),
@@ -290,7 +290,7 @@ TEST_F(ServerPaintTest, TitleStaysWithTheTicksWhereTheServerCannotTakeIt) {
     EXPECT_NE(form.Status->TitleTextX, before);
     const StatusDisplay::Shown& shown = form.Status->LastShown();
     EXPECT_EQ(ServerPixels(form.TavoPanelText->geometry()),
-              Expected(ShownLine(), std::min(shown.titleX, shown.secondX)));
+              Expected(ShownLine(), shown.Leftmost()));
 }
 
 // The info line and the time as the offscreen path draws them: on black,
